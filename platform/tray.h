@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class QIcon;
+class QString;
+
+// The icon in the desktop's notification area. Mouse activity on the icon arrives as the mouse
+// message codes of the desktop it was written for: 0x0202 left button released, 0x0205 right
+// button released (a context request), 0x0203 double click.
+class TrayService : public QObject
+{
+    Q_OBJECT
+public:
+    enum MouseCode { LeftButtonUp = 0x0202, LeftDoubleClick = 0x0203, RightButtonUp = 0x0205 };
+
+    using QObject::QObject;
+    // Adds the icon; false when the desktop has no tray or refuses it.
+    virtual bool add(const QIcon &icon, const QString &tip) = 0;
+    // Removes the icon; harmless when there is none.
+    virtual void remove() = 0;
+    virtual bool isPresent() const = 0;
+    // Whether the desktop offers a tray at this moment.
+    virtual bool isAvailable() const = 0;
+
+signals:
+    void mouseMessage(int code);
+};
