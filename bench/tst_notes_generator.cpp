@@ -1,6 +1,7 @@
 #include "bench/notes_generator.h"
 #include "platform/rtf/rtf_reader.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -8,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+
+#include <algorithm>
 
 namespace {
 
