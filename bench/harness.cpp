@@ -75,8 +75,8 @@ const GeneratedNotes &Context::notes(qint64 sizeBytes)
 {
     auto it = m_notes.find(sizeBytes);
     if (it == m_notes.end())
-        it = m_notes.insert(sizeBytes, generateNotes(sizeBytes));
-    return *it;
+        it = m_notes.emplace(sizeBytes, generateNotes(sizeBytes)).first;
+    return it->second;
 }
 
 QString Context::notesFile(qint64 sizeBytes)

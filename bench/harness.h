@@ -3,10 +3,10 @@
 #include "bench/notes_generator.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QString>
 
 #include <functional>
+#include <map>
 
 class QTextStream;
 
@@ -39,7 +39,8 @@ private:
     QString m_workDir;
     int m_repetitions;
     QTextStream &m_out;
-    QHash<qint64, GeneratedNotes> m_notes;
+    // A map, not a QHash: references handed out must survive later insertions.
+    std::map<qint64, GeneratedNotes> m_notes;
 };
 
 // Wall time of f in milliseconds.
