@@ -11,6 +11,7 @@
 class QImage;
 class QTextDocument;
 class QTextList;
+class QTextListFormat;
 
 namespace rtf {
 
@@ -76,7 +77,9 @@ private:
     void flushRun();
     void openBlock(const CharProps &props);
     void applyParagraph(const ParaProps &para, QStringView listText);
-    QTextList *listFor(const ParaProps &para);
+    // Where the list of a list item is kept (null there until its first item), or nullptr for
+    // a paragraph that is no list item; format tells how a new list would look.
+    QTextList **listSlot(const ParaProps &para, QTextListFormat *format);
     const QTextCharFormat &charFormat(const CharProps &props);
     QTextBlockFormat blockFormat(const ParaProps &para) const;
 
