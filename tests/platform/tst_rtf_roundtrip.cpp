@@ -1,6 +1,7 @@
 #include "platform/rtf/rtf_reader.h"
 #include "platform/rtf/rtf_writer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -32,7 +33,7 @@ struct CharLook
     std::optional<QRgb> foreground;
     std::optional<QRgb> background;
     QSize imageTwips;
-    QSize imagePixels;
+    QImage image;
 
     bool operator==(const CharLook &) const = default;
 
@@ -51,8 +52,8 @@ struct CharLook
             .arg(color(foreground), color(background))
             .arg(imageTwips.width())
             .arg(imageTwips.height())
-            .arg(imagePixels.width())
-            .arg(imagePixels.height());
+            .arg(image.width())
+            .arg(image.height());
     }
 };
 
@@ -120,7 +121,9 @@ CharLook lookOf(const QTextDocument &doc, const QTextCharFormat &f)
         const QTextImageFormat image = f.toImageFormat();
         look.imageTwips = QSize(qRound(image.width() * 15), qRound(image.height() * 15));
         const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(image.name()));
-        look.imagePixels = resource.value<QImage>().size();
+        const QImage pixels = resource.typeId() == QMetaType::QByteArray ? QImage::fromData(resource.toByteArray())
+                                                                         : resource.value<QImage>();
+        look.image = pixels.convertToFormat(QImage::Format_ARGB32);
     }
     return look;
 }
@@ -309,11 +312,24 @@ private:
 
 using Build = std::function<void(QTextCursor &)>;
 
-QImage redImage(int width, int height)
+// Every pixel different, so that a picture read back wrong shows.
+QImage patternImage(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 40, y * 60, 100));
+    }
     return image;
+}
+
+QByteArray jpegOf(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return data;
 }
 
 } // namespace
@@ -392,7 +408,7 @@ void TestRtfRoundTrip::formats_data()
             c.insertText(QStringLiteral("after"));
         });
     };
-    auto picture = [](const QImage &image, qreal width, qreal height) {
+    auto picture = [](const QVariant &image, qreal width, qreal height) {
         return Build([=](QTextCursor &c) {
             c.document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("p")), image);
             QTextImageFormat f;
@@ -475,8 +491,9 @@ void TestRtfRoundTrip::formats_data()
     QTest::newRow("control characters") << Build([](QTextCursor &c) {
         c.insertText(QStringLiteral("a\x01\x0b\x0c\x1f\x7f\u0080\u009fb"));
     });
-    QTest::newRow("picture at its own size") << picture(redImage(3, 2), 3, 2);
-    QTest::newRow("picture shown larger") << picture(redImage(3, 2), 30, 20);
+    QTest::newRow("picture at its own size") << picture(patternImage(3, 2), 3, 2);
+    QTest::newRow("picture shown larger") << picture(patternImage(3, 2), 30, 20);
+    QTest::newRow("JPEG picture") << picture(jpegOf(patternImage(5, 4)), 5, 4);
 }
 
 void TestRtfRoundTrip::formats()
