@@ -2,7 +2,6 @@
 
 #include "platform/rtf/rtf_tables.h"
 
-#include <QImage>
 #include <QTextDocument>
 #include <QTextList>
 #include <QUrl>
@@ -131,12 +130,12 @@ void DocumentBuilder::appendText(QStringView text, const CharProps &props)
     m_run.append(text);
 }
 
-void DocumentBuilder::appendImage(const QImage &image, QSizeF size, const CharProps &props)
+void DocumentBuilder::appendImage(const QByteArray &data, QSizeF size, const CharProps &props)
 {
     flushRun();
     openBlock(props);
     const QUrl name(QStringLiteral("rtf-picture-%1").arg(++m_imageCount));
-    m_doc->addResource(QTextDocument::ImageResource, name, image);
+    m_doc->addResource(QTextDocument::ImageResource, name, data);
     QTextImageFormat f;
     f.merge(charFormat(props));
     f.setName(name.toString());

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-class QImage;
 class QTextDocument;
 class QTextList;
 class QTextListFormat;
@@ -65,7 +64,9 @@ public:
     DocumentBuilder(QTextDocument *doc, const DocTables &tables);
 
     void appendText(QStringView text, const CharProps &props);
-    void appendImage(const QImage &image, QSizeF size, const CharProps &props);
+    // Adds a picture: data is its PNG or JPEG file, kept as it is so that writing the document
+    // does not convert it; size is in pixels.
+    void appendImage(const QByteArray &data, QSizeF size, const CharProps &props);
     // Ends the current paragraph. listText is what the writer showed as the paragraph's bullet
     // or number; it becomes text only when the paragraph does not turn into a list item.
     void endParagraph(const ParaProps &para, const CharProps &mark, QStringView listText);
