@@ -64,6 +64,8 @@ constexpr std::string_view kVerticalWords[] = {"\\nosupersub", "\\super", "\\sub
 // A list item hangs its marker this far left of its text, the way the rich edit control and
 // Word indent a bulleted paragraph.
 constexpr int kListIndentTwips = 360;
+// Room for the header in front of the body: font and colour tables of a few hundred entries.
+constexpr qsizetype kHeaderRoom = 16384;
 
 int twips(qreal points)
 {
@@ -154,7 +156,7 @@ DocumentWriter::DocumentWriter(const QTextDocument &doc)
     , m_defaultFamily(doc.defaultFont().family().isEmpty() ? QStringLiteral("Arial")
                                                             : doc.defaultFont().family())
     , m_defaultPointSize(pointSizeOf(doc.defaultFont()))
-    , m_body(doc.characterCount() + doc.characterCount() / 4 + 4096)
+    , m_body(doc.characterCount() + doc.characterCount() / 4 + 4096, kHeaderRoom)
     , m_fonts(m_defaultFamily)
 {
 }
@@ -163,12 +165,8 @@ QByteArray DocumentWriter::write()
 {
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next())
         writeBlock(block);
-    const QByteArray body = m_body.take();
-    QByteArray rtf = header();
-    rtf.reserve(rtf.size() + body.size() + 1);
-    rtf += body;
-    rtf += '}';
-    return rtf;
+    m_body.closeGroup();
+    return m_body.take(header());
 }
 
 QByteArray DocumentWriter::header() const

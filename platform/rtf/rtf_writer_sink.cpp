@@ -59,11 +59,12 @@ uchar cp1252Byte(char16_t c)
     }
 }
 
-Sink::Sink(qsizetype reserve)
+Sink::Sink(qsizetype reserve, qsizetype headRoom)
+    : m_headRoom(std::max<qsizetype>(headRoom, 0))
 {
-    m_buffer.resize(std::max<qsizetype>(reserve, 256));
-    m_p = m_buffer.data();
-    m_end = m_p + m_buffer.size();
+    m_buffer.resize(m_headRoom + std::max<qsizetype>(reserve, 256));
+    m_p = m_buffer.data() + m_headRoom;
+    m_end = m_buffer.data() + m_buffer.size();
     m_lineStart = m_p;
 }
 
@@ -77,10 +78,19 @@ void Sink::grow(qsizetype bytes)
     m_lineStart = m_buffer.data() + lineOffset;
 }
 
-QByteArray Sink::take()
+// Removing from the front of a QByteArray moves where its data begins and copies nothing.
+QByteArray Sink::take(QByteArrayView head)
 {
     m_buffer.truncate(m_p - m_buffer.data());
     m_p = m_end = m_lineStart = nullptr;
+    if (head.size() <= m_headRoom) {
+        const qsizetype start = m_headRoom - head.size();
+        std::copy(head.begin(), head.end(), m_buffer.data() + start);
+        m_buffer.remove(0, start);
+    } else {
+        m_buffer.remove(0, m_headRoom);
+        m_buffer.prepend(head);
+    }
     return std::move(m_buffer);
 }
 
@@ -90,29 +100,51 @@ void Sink::put(std::string_view s)
     m_p += s.size();
 }
 
+namespace {
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324"
+                               "25262728293031323334353637383940414243444546474849"
+                               "50515253545556575859606162636465666768697071727374"
+                               "75767778798081828384858687888990919293949596979899";
+
+char *putPair(char *p, quint32 v)
+{
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
+    return p + 2;
+}
+
+// v below 100: one digit or two.
+char *putSmall(char *p, quint32 v)
+{
+    if (v < 10) {
+        *p = char('0' + v);
+        return p + 1;
+    }
+    return putPair(p, v);
+}
+
+} // namespace
+
 // Digits straight into the buffer, two at a time: this runs for every character written as
-// \uN, which in some languages is every character.
+// \uN, which in some languages is every character, so the five digits of \u take no loop.
 void Sink::putDigits(quint32 v)
 {
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
-                                     "25262728293031323334353637383940414243444546474849"
-                                     "50515253545556575859606162636465666768697071727374"
-                                     "75767778798081828384858687888990919293949596979899";
-    static constexpr quint32 kTens[] = {10U,      100U,      1000U,      10000U,     100000U,
-                                        1000000U, 10000000U, 100000000U, 1000000000U};
-    int digits = 1;
-    while (digits < 10 && v >= kTens[digits - 1])
-        ++digits;
-    m_p += digits;
-    char *d = m_p;
-    for (; v >= 100; v /= 100) {
-        d -= 2;
-        std::memcpy(d, kPairs + 2 * (v % 100), 2);
+    if (v < 100) {
+        m_p = putSmall(m_p, v);
+    } else if (v < 10000) {
+        m_p = putPair(putSmall(m_p, v / 100), v % 100);
+    } else if (v < 100000) {
+        const quint32 rest = v % 10000;
+        *m_p++ = char('0' + v / 10000);
+        m_p = putPair(putPair(m_p, rest / 100), rest % 100);
+    } else {
+        char digits[10];
+        char *d = digits + sizeof digits;
+        for (; v != 0; v /= 10)
+            *--d = char('0' + v % 10);
+        while (d != digits + sizeof digits)
+            *m_p++ = *d++;
     }
-    if (v >= 10)
-        std::memcpy(d - 2, kPairs + 2 * v, 2);
-    else
-        d[-1] = char('0' + v);
 }
 
 void Sink::putNumber(qint64 n)

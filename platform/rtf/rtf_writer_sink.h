@@ -17,7 +17,9 @@ namespace rtf::detail {
 class Sink
 {
 public:
-    explicit Sink(qsizetype reserve);
+    // reserve: the bytes expected; headRoom: space kept in front for what can only be written
+    // at the end (a header that lists what the body uses), so that it costs no copy.
+    explicit Sink(qsizetype reserve, qsizetype headRoom = 0);
 
     // A control word, w with its backslash ("\\b0"), and one with a numeric parameter.
     void word(std::string_view w);
@@ -39,7 +41,8 @@ public:
     void hex(QByteArrayView data);
     void newline();
 
-    QByteArray take();
+    // All that was written, after head.
+    QByteArray take(QByteArrayView head = {});
 
 private:
     static constexpr qsizetype kSoftLine = 200;
@@ -71,6 +74,7 @@ private:
     void putUnicode(char16_t c);
 
     QByteArray m_buffer; // its size is the capacity; m_p marks how much is written
+    qsizetype m_headRoom = 0;
     char *m_p = nullptr;
     char *m_end = nullptr;
     char *m_lineStart = nullptr;

@@ -122,6 +122,7 @@ private slots:
     void fragments();
     void outputIsSevenBitAscii();
     void tablesHoldWhatTheTextUses();
+    void largeFontTable();
     void linesStayShort_data();
     void linesStayShort();
 };
@@ -348,6 +349,23 @@ void TestRtfWriter::tablesHoldWhatTheTextUses()
     });
     QVERIFY2(rtf.contains("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset0 Courier New;}}"), rtf);
     QVERIFY2(rtf.contains("{\\colortbl ;\\red255\\green0\\blue0;}"), rtf);
+}
+
+// The header is written last, in front of the body; a long one must not overwrite it.
+void TestRtfWriter::largeFontTable()
+{
+    const QByteArray rtf = writeDocument([](QTextCursor &c) {
+        for (int i = 1; i <= 1500; ++i) {
+            QTextCharFormat f;
+            f.setFontFamilies({QStringLiteral("Face %1").arg(i)});
+            c.insertText(QStringLiteral("<%1>").arg(i), f);
+        }
+    });
+    QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+                           "{\\f1\\fnil\\fcharset0 Face 1;}"));
+    const QByteArray joined = withoutLineBreaks(rtf);
+    QVERIFY(joined.contains("{\\f1500\\fnil\\fcharset0 Face 1500;}}{\\colortbl ;}\\viewkind4\\uc1\\pard\\f1\\fs20<1>"));
+    QVERIFY(joined.endsWith("\\f1500<1500>\\par}"));
 }
 
 // A reader ignores a line break between tokens, and one inside text; it must never land
