@@ -1,8 +1,10 @@
+#include "app/data_folder.h"
 #include "app/main_window.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/common_dialog.h"
 #include "platform/message_box.h"
+#include "platform/running_copy.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
 
@@ -11,14 +13,20 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Penmarl"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString dataFolder = locateDataFolder(QApplication::applicationDirPath());
     QtMessageBox messageBox;
     QtDialogs dialogs;
     QtClipboard clipboard;
     QtShell shell;
     QtScreen screen;
     QtClock clock;
-    Services services{&messageBox, &dialogs, &clipboard, &shell, nullptr, &screen, &clock};
-    Form1 form(services, QApplication::applicationDirPath());
+    LocalRunningCopy runningCopy(dataFolder);
+    const Services services{&messageBox, &dialogs, &clipboard, &shell, nullptr, &screen, &clock, &runningCopy};
+    Form1 form(services, dataFolder);
+    if (!form.Form_Load())
+        return 0;
     form.show();
     return app.exec();
 }

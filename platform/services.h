@@ -7,6 +7,7 @@ class ShellService;
 class TrayService;
 class ScreenService;
 class ClockService;
+class RunningCopyService;
 
 // The desktop services the main window uses, passed in by main() or by a test.
 struct Services
@@ -18,4 +19,5 @@ struct Services
     TrayService *tray = nullptr;
     ScreenService *screen = nullptr;
     ClockService *clock = nullptr;
+    RunningCopyService *runningCopy = nullptr;
 };
