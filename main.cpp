@@ -7,6 +7,7 @@
 #include "platform/running_copy.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
+#include "platform/tray.h"
 
 #include <QApplication>
 
@@ -22,8 +23,9 @@ int main(int argc, char *argv[])
     QtShell shell;
     QtScreen screen;
     QtClock clock;
+    QtTray tray;
     LocalRunningCopy runningCopy(dataFolder);
-    const Services services{&messageBox, &dialogs, &clipboard, &shell, nullptr, &screen, &clock, &runningCopy};
+    const Services services{&messageBox, &dialogs, &clipboard, &shell, &tray, &screen, &clock, &runningCopy};
     Form1 form(services, dataFolder);
     if (!form.Form_Load())
         return 0;

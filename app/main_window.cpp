@@ -31,6 +31,7 @@ int toPixels(double twips, int twipsPerPixel)
 
 Form1::Form1(const Services &services, const QString &dataFolder, QWidget *parent)
     : QMainWindow(parent)
+    , sysTray(services.tray)
     , CommonDialog1(*services.dialogs)
     , m_services(services)
     , m_dataFolder(dataFolder)
@@ -207,6 +208,7 @@ void Form1::connectHandlers()
     onClick(ExitMNU, &Form1::ExitMNU_Click);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(RichTextBox1, &RichTextBox::EditedByUser, this, &Form1::setModifiedMarker);
+    connectWindowHandlers();
 }
 
 bool Form1::notesChanged() const
@@ -319,15 +321,4 @@ void Form1::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         Form_Resize();
-}
-
-// The editing area fills the client area; it never shrinks below the allowances themselves.
-void Form1::Form_Resize()
-{
-    const float height = Height();
-    RichTextBox1->setHeight(int(height < FrameHeightAllowance ? FrameHeightAllowance
-                                                              : height - FrameHeightAllowance));
-    const float width = Width();
-    RichTextBox1->setWidth(int(width < FrameWidthAllowance ? FrameWidthAllowance
-                                                           : width - FrameWidthAllowance));
 }

@@ -4,6 +4,7 @@
 
 #include "platform/common_dialog.h"
 #include "platform/services.h"
+#include "window/sys_tray.h"
 
 class QAction;
 class QMenu;
@@ -77,6 +78,16 @@ public:
     void AutosaveMNU_Click();
     void Timer1_Timer();
     void ExitMNU_Click();
+    void Item1_Click();
+    void SysTrayExitMNU_Click();
+    void MinimizeMNU_Click();
+    void AlwaysOnTopMNU_Click();
+    void CenterMNU_Click();
+    void ResizeMNU_Click();
+    // A mouse message of the tray icon: 0x0202 restores, 0x0205 pops up the tray menu.
+    void trayMouseMessage(int code);
+
+    modSysTray sysTray;
 
     // Controls.
     RichTextBox *RichTextBox1 = nullptr;
@@ -143,8 +154,9 @@ private:
     // Colours the links of the loaded notes: mail addresses first, then each prefix.
     void runStartupLinkPass();
     void centerWindow();
-    void setAlwaysOnTop(bool on);
     void removeTrayIcon();
+    void minimizeToTray();
+    void connectWindowHandlers();
     // The close question and what follows it; false when the close is cancelled.
     bool QueryUnload();
     void commitData(class QSessionManager &manager);

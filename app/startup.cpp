@@ -6,7 +6,7 @@
 #include "platform/rich_text_box.h"
 #include "platform/running_copy.h"
 #include "platform/screen.h"
-#include "platform/tray.h"
+#include "window/window_options.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,9 +80,8 @@ void Form1::applyDefaults()
 void Form1::centerWindow()
 {
     const QSize screen = m_services.screen ? m_services.screen->sizeTwips() : QSize();
-    const float left = (float(screen.width()) - Width()) / 2;
-    const float top = (float(screen.height()) - Height()) / 2;
-    Move(left, top);
+    const QPointF corner = centeredPosition(screen, QSizeF(Width(), Height()));
+    Move(float(corner.x()), float(corner.y()));
 }
 
 void Form1::LoadConfig()
@@ -100,7 +99,7 @@ void Form1::LoadConfig()
 
     // A missing line keeps the default; a present one that is not the exact text turns it off.
     const bool onTop = line(1).value_or(QString()) == AlwaysOnTopLine;
-    setAlwaysOnTop(onTop);
+    SetTopmost(*this, onTop);
     AlwaysOnTopMNU->setChecked(onTop);
     AboutMNU->setEnabled(!onTop);
 
@@ -233,19 +232,4 @@ void Form1::comeForward(const QString &activationToken)
     activateWindow();
     RichTextBox1->SetFocus();
     removeTrayIcon();
-}
-
-void Form1::setAlwaysOnTop(bool on)
-{
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    // Changing the flags hides the window; it shows again where it was.
-    if (visible)
-        show();
-}
-
-void Form1::removeTrayIcon()
-{
-    if (m_services.tray)
-        m_services.tray->remove();
 }
