@@ -1,0 +1,174 @@
+// The notes file format against Qt's own importers and exporter: time and peak memory.
+#include "bench/harness.h"
+#include "bench/measurements.h"
+#include "platform/rtf/rtf_reader.h"
+#include "platform/rtf/rtf_writer.h"
+
+#include <QFile>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace bench {
+
+namespace {
+
+constexpr qint64 kOneMb = 1'000'000;
+constexpr qint64 kTenMb = 10 * kOneMb;
+
+QString sizeLabel(qint64 sizeBytes)
+{
+    return QStringLiteral("%1mb").arg(sizeBytes / kOneMb);
+}
+
+QString withoutTrailingBreaks(QString text)
+{
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+// A figure for a reader that drops or garbles text would flatter it, so say so beside it.
+void warnIfTextDiffers(const QTextDocument &doc, const QString &expected, const QString &what)
+{
+    const QString found = withoutTrailingBreaks(doc.toPlainText());
+    const QString wanted = withoutTrailingBreaks(expected);
+    if (found == wanted)
+        return;
+    qsizetype at = 0;
+    while (at < found.size() && at < wanted.size() && found.at(at) == wanted.at(at))
+        ++at;
+    qWarning("penmarl-bench: %s: the text differs from the generated text at character %lld of %lld:\n"
+             "  found  \"%s\"\n  wanted \"%s\"",
+             qPrintable(what), qlonglong(at), qlonglong(wanted.size()), qPrintable(found.mid(at, 40)),
+             qPrintable(wanted.mid(at, 40)));
+}
+
+void readChecked(const QByteArray &rtf, QTextDocument *doc, const QString &what)
+{
+    const rtf::ReadReport report = rtf::read(rtf, doc);
+    if (!report.isRtf || !report.wellFormed || !report.lost.isEmpty())
+        qWarning("penmarl-bench: %s: read as rtf %d, well-formed %d, lost \"%s\"", qPrintable(what),
+                 report.isRtf, report.wellFormed, qPrintable(report.lost.join(u", ")));
+}
+
+struct ReadTimes
+{
+    double read = 0;
+    double setHtml = 0;
+    double setPlainText = 0;
+};
+
+// The reader against setHtml and setPlainText building the same document from its HTML and
+// its text; every trial gets a fresh document, built and destroyed outside the clock.
+ReadTimes timeReading(Context &ctx, qint64 sizeBytes)
+{
+    const GeneratedNotes &notes = ctx.notes(sizeBytes);
+    QString html;
+    QString plain;
+    {
+        QTextDocument doc;
+        readChecked(notes.rtf, &doc, QStringLiteral("notes of %1").arg(sizeLabel(sizeBytes)));
+        warnIfTextDiffers(doc, notes.plainText, QStringLiteral("reading notes of %1").arg(sizeLabel(sizeBytes)));
+        html = doc.toHtml();
+        plain = doc.toPlainText();
+    }
+    ReadTimes times;
+    times.read = ctx.median([&] {
+        QTextDocument doc;
+        return elapsedMs([&] { rtf::read(notes.rtf, &doc); });
+    });
+    times.setHtml = ctx.median([&] {
+        QTextDocument doc;
+        return elapsedMs([&] { doc.setHtml(html); });
+    });
+    times.setPlainText = ctx.median([&] {
+        QTextDocument doc;
+        return elapsedMs([&] { doc.setPlainText(plain); });
+    });
+    return times;
+}
+
+void reportReading(Context &ctx, qint64 sizeBytes, const ReadTimes &times)
+{
+    const QString size = sizeLabel(sizeBytes);
+    ctx.report(QStringLiteral("read_%1_vs_setHtml").arg(size), ratio(times.read, times.setHtml));
+    ctx.report(QStringLiteral("read_%1_vs_setPlainText").arg(size), ratio(times.read, times.setPlainText));
+    ctx.report(QStringLiteral("read_%1_ms").arg(size), times.read);
+    ctx.report(QStringLiteral("setHtml_%1_ms").arg(size), times.setHtml);
+    ctx.report(QStringLiteral("setPlainText_%1_ms").arg(size), times.setPlainText);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("penmarl-bench: cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return QByteArray();
+    }
+    return file.readAll();
+}
+
+} // namespace
+
+void measureRtfRead(Context &ctx)
+{
+    const ReadTimes ten = timeReading(ctx, kTenMb);
+    reportReading(ctx, kTenMb, ten);
+    const ReadTimes one = timeReading(ctx, kOneMb);
+    reportReading(ctx, kOneMb, one);
+    ctx.report(QStringLiteral("read_10mb_vs_1mb"), ratio(ten.read, one.read));
+}
+
+void measureRtfWrite(Context &ctx)
+{
+    QTextDocument doc;
+    readChecked(ctx.notes(kTenMb).rtf, &doc, QStringLiteral("notes of 10mb"));
+    QByteArray written;
+    const double write = ctx.median([&] { return elapsedMs([&] { written = rtf::write(doc); }); });
+    QString html;
+    const double toHtml = ctx.median([&] { return elapsedMs([&] { html = doc.toHtml(); }); });
+    ctx.report(QStringLiteral("write_10mb_vs_toHtml"), ratio(write, toHtml));
+    ctx.report(QStringLiteral("write_10mb_ms"), write);
+    ctx.report(QStringLiteral("toHtml_10mb_ms"), toHtml);
+
+    QTextDocument again;
+    rtf::read(written, &again);
+    warnIfTextDiffers(again, doc.toPlainText(), QStringLiteral("reading back the written notes of 10mb"));
+}
+
+void measureRtfPeakMemory(Context &ctx)
+{
+    const QString rtfPath = ctx.notesFile(kTenMb);
+    QString htmlPath;
+    {
+        QTextDocument doc;
+        rtf::read(ctx.notes(kTenMb).rtf, &doc);
+        htmlPath = ctx.writeFile(QStringLiteral("notes_10mb.html"), doc.toHtml().toUtf8());
+    }
+    const double read = ctx.childPeakKb(QStringLiteral("rtf_read"), rtfPath);
+    const double setHtml = ctx.childPeakKb(QStringLiteral("setHtml"), htmlPath);
+    ctx.report(QStringLiteral("peak_rss_read_10mb_vs_setHtml"), ratio(read, setHtml));
+    ctx.report(QStringLiteral("peak_rss_read_10mb_kb"), read);
+    ctx.report(QStringLiteral("peak_rss_setHtml_10mb_kb"), setHtml);
+}
+
+std::function<void()> prepareRtfRead(const QString &inputPath)
+{
+    const QByteArray bytes = fileBytes(inputPath);
+    if (bytes.isEmpty())
+        return {};
+    auto doc = std::make_shared<QTextDocument>();
+    return [bytes, doc] { rtf::read(bytes, doc.get()); };
+}
+
+std::function<void()> prepareSetHtml(const QString &inputPath)
+{
+    const QString html = QString::fromUtf8(fileBytes(inputPath));
+    if (html.isEmpty())
+        return {};
+    auto doc = std::make_shared<QTextDocument>();
+    return [html, doc] { doc->setHtml(html); };
+}
+
+} // namespace bench

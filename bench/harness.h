@@ -1,0 +1,64 @@
+#pragma once
+
+#include "bench/notes_generator.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class QTextStream;
+
+namespace bench {
+
+// What a measurement is given: a folder for its files, how often to repeat, where figures go.
+class Context
+{
+public:
+    Context(QString workDir, int repetitions, QTextStream &out);
+
+    // Prints one figure as "name value"; a value that could not be measured prints as nan.
+    void report(const QString &name, double value);
+
+    // Generated notes of sizeBytes, made once per run and kept as a file in the work folder.
+    const GeneratedNotes &notes(qint64 sizeBytes);
+    QString notesFile(qint64 sizeBytes);
+    // Writes data into the work folder under name and returns its path ("" on failure).
+    QString writeFile(const QString &name, const QByteArray &data);
+
+    // The median of what trial returns over the run's repetitions. A trial times only the part
+    // it measures (see elapsedMs), so that building and destroying documents stays outside.
+    double median(const std::function<double()> &trial) const;
+
+    // Peak memory in KiB, above what the process held before, that the probe of that name uses
+    // on the file, measured in a fresh copy of this program; nan when it could not be measured.
+    double childPeakKb(const QString &probe, const QString &inputPath) const;
+
+private:
+    QString m_workDir;
+    int m_repetitions;
+    QTextStream &m_out;
+    // A map, not a QHash: references handed out must survive later insertions.
+    std::map<qint64, GeneratedNotes> m_notes;
+};
+
+// Wall time of f in milliseconds.
+template<typename F>
+double elapsedMs(F &&f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The child's side of childPeakKb: the program runs itself with "--peak-probe NAME FILE", and
+// this runs the probe and prints its peak. Returns the exit code.
+QString peakProbeOption();
+int runPeakProbe(const QString &probe, const QString &inputPath, QTextStream &out);
+
+// a / b, or nan when b is not a positive figure.
+double ratio(double a, double b);
+
+} // namespace bench

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class QTextDocument;
+
+// Positions of a document's plain text, where every line break (a paragraph break or a
+// U+2028 line separator) is the two characters CR LF, and that text itself.
+//
+// A text position is the document position plus the paragraph breaks and line separators
+// before it. Paragraph breaks are counted by the document's own block tree; line separators
+// are rare, so their document positions are kept in a sorted list. Both conversions cost
+// O(log n) plus at most the length of one paragraph. The text is built once and then patched
+// change by change, so that typing into a large note never rebuilds it.
+class TextIndex
+{
+public:
+    explicit TextIndex(QTextDocument *doc);
+
+    // Follows one QTextDocument::contentsChange.
+    void contentsChanged(int position, int charsRemoved, int charsAdded);
+    // Starts afresh from the document, after it was replaced as a whole.
+    void rebuild();
+
+    qsizetype length() const;
+    const QString &text() const;
+    QChar charAt(qsizetype pos) const;
+    // Like QString::mid on text(), without building it; a negative length means to the end.
+    QString mid(qsizetype pos, qsizetype length) const;
+
+    // A position between the CR and the LF of a break maps to the break itself.
+    int toDocumentPosition(qsizetype textPos) const;
+    qsizetype toTextPosition(int docPos) const;
+
+    // The document's raw characters with every line break written as CR LF.
+    static QString withCrLf(QStringView raw);
+
+private:
+    int documentLength() const;
+    qsizetype separatorsBefore(int docPos) const;
+    qsizetype blockTextStart(int blockNumber) const;
+    QString rawText(int from, int to) const;
+    void rebuildSeparators();
+
+    QTextDocument *m_doc;
+    std::vector<int> m_lineSeparators;
+    mutable QString m_text;
+    mutable bool m_textValid = false;
+};
