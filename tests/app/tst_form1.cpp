@@ -266,7 +266,7 @@ void TestForm1::revertOfMissingFileKeepsText()
     Form1 &form = fixture.create();
     QTest::keyClicks(form.RichTextBox1, "precious");
     QVERIFY(QFile::remove(fixture.path("Penmarl!.rtf")));
-    fixture.messageBox.answers = {6};
+    fixture.messageBox.answers.enqueue(6);
     form.RevertMNU_Click();
     QCOMPARE(form.RichTextBox1->Text(), QStringLiteral("precious"));
     QVERIFY(form.notesChanged());

@@ -193,7 +193,7 @@ void TestStartup::close()
     Form1 &form = fixture.create();
     form.show();
     QTest::keyClicks(form.RichTextBox1, "changed");
-    fixture.messageBox.answers = {answer};
+    fixture.messageBox.answers.enqueue(answer);
 
     QCOMPARE(form.close(), closed);
     QCOMPARE(fixture.messageBox.asked.size(), 1);

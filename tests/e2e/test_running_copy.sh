@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 start_display
 start_penmarl
 type_text "running copy"
-keys ctrl+s
+keys alt+f s
 expect_caption "Penmarl! 2000"
 
 fingerprint() { stat -c '%n %s %Y' "$DATA"/* 2>/dev/null; md5sum "$DATA"/* 2>/dev/null; }

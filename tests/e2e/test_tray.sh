@@ -4,12 +4,15 @@
 source "$(dirname "$0")/lib.sh"
 start_display
 
+# Whether the window manager still lists a window (a minimized one is listed, a hidden one not).
+managed() { xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")"; }
+
 # No tray host: minimizing leaves an ordinary minimized window.
 start_penmarl
 xdotool windowminimize --sync "$WID"
 sleep 1
 xprop -id "$WID" _NET_WM_STATE | grep -q HIDDEN || fail "not minimized"
-xdotool search --onlyvisible --name '^Penmarl! 2000$' >/dev/null || fail "the window was hidden with no tray"
+managed "$WID" || fail "the window was hidden with no tray"
 kill "$PENMARL_PID"
 wait_exit "$PENMARL_PID" || true
 
@@ -39,11 +42,26 @@ wait_for 10 main_window || fail "Restore in the tray menu did not bring the wind
 # Always on top keeps the window above another one and greys out About.
 xdotool windowactivate --sync "$WID"
 keys alt+o t
-wait_for 5 sh -c "xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" || fail "not kept above"
-xterm_like=$(mktemp)
-xmessage -geometry 600x400+0+0 "another window" &
+above() { xprop -id "$(main_window)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+wait_for 5 above || fail "not kept above"
+WID=$(main_window)
+xmessage -geometry 900x600+0+0 "another window" &
 E2E_PIDS+=($!)
+other=$(window_named xmessage)
+xdotool windowactivate --sync "$other" 2>/dev/null || true
 sleep 1
 screenshot always-on-top
-xprop -id "$WID" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "lost always on top"
-rm -f "$xterm_like"
+# The stacking list runs from bottom to top: ours must come after the other window.
+stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep 0x)
+ours=$(printf '0x%x' "$WID")
+theirs=$(printf '0x%x' "$other")
+pos_ours=$(echo "$stacking" | grep -n -i "^$ours$" | cut -d: -f1)
+pos_theirs=$(echo "$stacking" | grep -n -i "^$theirs$" | cut -d: -f1)
+[ -n "$pos_ours" ] && [ -n "$pos_theirs" ] && [ "$pos_ours" -gt "$pos_theirs" ] ||
+    fail "not above the other window: $stacking"
+
+# Off again: an ordinary window.
+xdotool windowactivate --sync "$WID" 2>/dev/null || true
+keys alt+o t
+wait_for 5 sh -c "! xprop -id \$(xdotool search --onlyvisible --name '^Penmarl! 2000\$' | head -n 1) _NET_WM_STATE | grep -q ABOVE" ||
+    fail "still kept above"

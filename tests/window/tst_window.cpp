@@ -183,7 +183,7 @@ void TestWindow::trayExit()
         QTest::keyClicks(form.RichTextBox1, "x");
     form.setWindowStateCode(1);
     QTRY_VERIFY(fixture.tray.present);
-    fixture.messageBox.answers = {answer};
+    fixture.messageBox.answers.enqueue(answer);
 
     form.SysTrayExitMNU->trigger();
     QCOMPARE(fixture.messageBox.asked.size(), changed ? 1 : 0);
