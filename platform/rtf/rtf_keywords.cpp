@@ -42,7 +42,7 @@ constexpr Keyword kUnsorted[] = {
     dest("atnauthor", Kw::SkipDest), dest("atndate", Kw::SkipDest), dest("atnref", Kw::SkipDest),
     dest("shpinst", Kw::SkipDest), dest("shptxt", Kw::SkipDest), dest("userprops", Kw::SkipDest),
     dest("docvar", Kw::SkipDest), dest("pgptbl", Kw::SkipDest), dest("protusertbl", Kw::SkipDest),
-    dest("mmathPr", Kw::SkipDest), dest("fldtype", Kw::SkipDest), dest("datafield", Kw::SkipDest),
+    dest("mmathPr", Kw::SkipDest), dest("wgrffmtfilter", Kw::SkipDest), dest("fldtype", Kw::SkipDest), dest("datafield", Kw::SkipDest),
     dest("header", Kw::HeaderFooter), dest("headerl", Kw::HeaderFooter),
     dest("headerr", Kw::HeaderFooter), dest("headerf", Kw::HeaderFooter),
     dest("footer", Kw::HeaderFooter), dest("footerl", Kw::HeaderFooter),
@@ -54,6 +54,8 @@ constexpr Keyword kUnsorted[] = {
     dest("listtable", Kw::ListTable), dest("list", Kw::List), dest("listlevel", Kw::ListLevel),
     dest("listoverridetable", Kw::ListOverrideTable), dest("listoverride", Kw::ListOverride),
     dest("shp", Kw::Shape), dest("shprslt", Kw::ShapeResult), dest("shppict", Kw::Transparent),
+    // Word keeps the end of a nested table row in here.
+    dest("nesttableprops", Kw::Transparent),
 
     value("f", Kw::F), value("fcharset", Kw::FCharset), value("cpg", Kw::Cpg),
     value("red", Kw::Red), value("green", Kw::Green), value("blue", Kw::Blue),

@@ -18,8 +18,9 @@
 namespace rtf {
 namespace {
 
-// Deeper groups are skipped whole: no writer nests this deep, and the stack stays small.
-constexpr qsizetype kMaxDepth = 1000;
+// Deeper groups are skipped whole, so that the stack stays small. Mail programs that wrap
+// HTML in RTF nest a few thousand levels deep.
+constexpr qsizetype kMaxDepth = 8192;
 // Room for decoded pictures on top of a multiple of the input, so that a small file cannot
 // claim gigabytes through a forged image header.
 constexpr qint64 kPictureAllowance = 64LL << 20;
@@ -334,6 +335,7 @@ void Reader::onWord(const Token &t)
         if (g.dest == Dest::Normal) {
             m_pendingCells = std::max(0, m_pendingCells - 1);
             output(u"");
+            g.para.inTable = false;
             endParagraph();
         }
         break;
@@ -860,6 +862,11 @@ void Reader::output(QStringView text)
             m_builder.appendText(QString(m_pendingCells, u'\t'), g.chars);
             m_pendingCells = 0;
         }
+        if (g.para.inTable && !m_capture.isEmpty()) {
+            // A table row cannot hold a list: the bullet stays where the writer drew it.
+            m_builder.appendText(m_capture, g.chars);
+            m_capture.clear();
+        }
         m_builder.appendText(text, g.chars);
         break;
     case Dest::Capture:
@@ -878,6 +885,12 @@ void Reader::endParagraph()
     const Group &g = top();
     if (g.dest != Dest::Normal)
         return;
+    if (g.para.inTable) {
+        // A table row is one paragraph; the paragraphs of a cell become lines in it.
+        output(u"\u2028");
+        m_capture.clear();
+        return;
+    }
     m_pendingCells = 0;
     m_builder.endParagraph(g.para, g.chars, m_capture);
     m_capture.clear();

@@ -1,0 +1,1098 @@
+#include "platform/rich_text_box.h"
+
+#include "platform/screen.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QChar lineSeparator(QChar::LineSeparator);
+
+// Text() as the contract defines it, for a source where '\n' is a paragraph break and U+2028 a
+// line break, each one character of the document.
+QString withCrLf(QString source)
+{
+    source.replace(u'\n', QStringLiteral("\r\n"));
+    source.replace(lineSeparator, QStringLiteral("\r\n"));
+    return source;
+}
+
+// The text position of a document position, counted character by character.
+qsizetype countedTextPosition(const QString &source, qsizetype docPos)
+{
+    qsizetype pos = docPos;
+    for (qsizetype i = 0; i < docPos; ++i) {
+        if (source[i] == u'\n' || source[i] == lineSeparator)
+            ++pos;
+    }
+    return pos;
+}
+
+// The document's content read block by block, with CR LF for every break.
+QString documentText(const QTextDocument *doc)
+{
+    QStringList lines;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        lines << block.text().replace(lineSeparator, QStringLiteral("\r\n"));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QTextCharFormat formatAt(const RichTextBox &box, qsizetype textPos)
+{
+    QTextCursor cursor(box.document());
+    cursor.setPosition(int(box.toDocumentPosition(textPos)) + 1);
+    return cursor.charFormat();
+}
+
+void select(RichTextBox &box, qsizetype start, qsizetype length)
+{
+    box.setSelStart(start);
+    box.setSelLength(length);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+struct KeyRecord
+{
+    QList<QPair<int, int>> downs;
+    QList<int> presses;
+    QList<QPair<int, int>> ups;
+};
+
+void record(RichTextBox &box, KeyRecord &keys)
+{
+    QObject::connect(&box, &RichTextBox::KeyDown, &box,
+                     [&keys](int &code, int shift) { keys.downs.append({code, shift}); });
+    QObject::connect(&box, &RichTextBox::KeyPress, &box, [&keys](int &ascii) { keys.presses.append(ascii); });
+    QObject::connect(&box, &RichTextBox::KeyUp, &box,
+                     [&keys](int code, int shift) { keys.ups.append({code, shift}); });
+}
+
+enum class Format { Color, Bold, Italic, StrikeThru, Underline, FontName, FontSize };
+
+void apply(RichTextBox &box, Format format)
+{
+    switch (format) {
+    case Format::Color:
+        return box.setSelColor(0x00336699);
+    case Format::Bold:
+        return box.setSelBold(true);
+    case Format::Italic:
+        return box.setSelItalic(true);
+    case Format::StrikeThru:
+        return box.setSelStrikeThru(true);
+    case Format::Underline:
+        return box.setSelUnderline(true);
+    case Format::FontName:
+        return box.setSelFontName(QStringLiteral("Courier New"));
+    case Format::FontSize:
+        return box.setSelFontSize(18);
+    }
+}
+
+bool has(const QTextCharFormat &f, Format format)
+{
+    switch (format) {
+    case Format::Color:
+        return f.foreground().color() == QColor(0x99, 0x66, 0x33);
+    case Format::Bold:
+        return f.fontWeight() == QFont::Bold;
+    case Format::Italic:
+        return f.fontItalic();
+    case Format::StrikeThru:
+        return f.fontStrikeOut();
+    case Format::Underline:
+        return f.fontUnderline();
+    case Format::FontName:
+        return f.fontFamilies().toStringList() == QStringList{QStringLiteral("Courier New")};
+    case Format::FontSize:
+        return f.fontPointSize() == 18;
+    }
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Format)
+
+class TestRichTextBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void positions_data();
+    void positions();
+    void textFollowsEdits();
+    void setTextLineBreaks_data();
+    void setTextLineBreaks();
+    void setTextReplacesFormattingAndUndo();
+    void selStart_data();
+    void selStart();
+    void selText_data();
+    void selText();
+    void selFormats_data();
+    void selFormats();
+    void find_data();
+    void find();
+    void selBullet_data();
+    void selBullet();
+    void backColor();
+    void loadFile_data();
+    void loadFile();
+    void loadFileUnreadable_data();
+    void loadFileUnreadable();
+    void saveFile();
+    void saveFileIntoMissingFolder();
+    void keyDown_data();
+    void keyDown();
+    void keyDownSwallowed();
+    void keyPress_data();
+    void keyPress();
+    void keyPressChanged_data();
+    void keyPressChanged();
+    void mouseDown_data();
+    void mouseDown();
+    void mouseMoveAndClick();
+    void editedByUser_data();
+    void editedByUser();
+    void notEditedByApi();
+    void clipboardPlainTextOnly();
+    void charFromPos_data();
+    void charFromPos();
+    void formatRange();
+    void sizesInTwips();
+    void mousePointer();
+    void largeDocument();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestRichTextBox::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestRichTextBox::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestRichTextBox::positions_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("one line") << QStringLiteral("hello");
+    QTest::newRow("paragraphs") << QStringLiteral("ab\ncd\nef");
+    QTest::newRow("line separator") << QStringLiteral("ab") + lineSeparator + QStringLiteral("cd\nef");
+    QTest::newRow("empty paragraphs") << QStringLiteral("\n\nx\n\n");
+    QTest::newRow("breaks of both kinds in a row")
+        << QStringLiteral("a\n") + lineSeparator + lineSeparator + QStringLiteral("\nb") + lineSeparator;
+    QTest::newRow("empty") << QString();
+}
+
+void TestRichTextBox::positions()
+{
+    QFETCH(QString, source);
+    RichTextBox box;
+    box.setText(source);
+    const QString expected = withCrLf(source);
+
+    QCOMPARE(box.TextLength(), expected.size());
+    // Read before Text() is ever built, then again from it.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qsizetype i = 0; i <= expected.size(); ++i) {
+            QCOMPARE(box.charAt(i), i < expected.size() ? expected[i] : QChar());
+            for (qsizetype n = 0; n <= 3; ++n)
+                QCOMPARE(box.textMid(i, n), expected.mid(i, n));
+        }
+        QCOMPARE(box.textMid(1, -1), expected.mid(1));
+        QCOMPARE(box.Text(), expected);
+    }
+    for (qsizetype doc = 0; doc <= source.size(); ++doc) {
+        const qsizetype text = countedTextPosition(source, doc);
+        QCOMPARE(box.toTextPosition(doc), text);
+        QCOMPARE(box.toDocumentPosition(text), doc);
+    }
+    // Between the CR and the LF of a break is the break itself.
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        if (expected[i] == u'\n')
+            QCOMPARE(box.toTextPosition(box.toDocumentPosition(i)), i - 1);
+    }
+}
+
+void TestRichTextBox::textFollowsEdits()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("first\nsecond") + lineSeparator + QStringLiteral("third"));
+    QCOMPARE(box.Text(), documentText(box.document()));
+
+    // Each edit patches the cached text; every step must match a fresh reading.
+    QRandomGenerator random(20240601);
+    const QStringList pieces = {QStringLiteral("x"), QStringLiteral("\r\n"), QString(lineSeparator),
+                                QStringLiteral("word "), QStringLiteral("a\nb\nc"), QString()};
+    for (int step = 0; step < 300; ++step) {
+        const qsizetype length = box.TextLength();
+        const qsizetype start = random.bounded(int(length + 1));
+        select(box, start, random.bounded(int(qMin<qsizetype>(length - start, 6) + 1)));
+        switch (random.bounded(5)) {
+        case 0:
+            box.setSelText(pieces[random.bounded(int(pieces.size()))]);
+            break;
+        case 1:
+            QTest::keyClick(&box, Qt::Key_Backspace);
+            break;
+        case 2:
+            QTest::keyClick(&box, Qt::Key_Return);
+            break;
+        case 3:
+            box.document()->undo();
+            break;
+        default:
+            QTest::keyClicks(&box, QStringLiteral("ab"));
+            break;
+        }
+        QCOMPARE(box.Text(), documentText(box.document()));
+        QCOMPARE(box.TextLength(), box.Text().size());
+    }
+}
+
+void TestRichTextBox::setTextLineBreaks_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("paragraphs");
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringLiteral("a\r\nb") << 2;
+    QTest::newRow("lone CR") << QStringLiteral("a\rb") << QStringLiteral("a\r\nb") << 2;
+    QTest::newRow("lone LF") << QStringLiteral("a\nb") << QStringLiteral("a\r\nb") << 2;
+    QTest::newRow("mixed, with empty lines") << QStringLiteral("a\r\n\rb\n\nc")
+                                             << QStringLiteral("a\r\n\r\nb\r\n\r\nc") << 5;
+    QTest::newRow("trailing break") << QStringLiteral("a\r\n") << QStringLiteral("a\r\n") << 2;
+}
+
+void TestRichTextBox::setTextLineBreaks()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, text);
+    QFETCH(int, paragraphs);
+    RichTextBox box;
+    box.setText(written);
+    QCOMPARE(box.Text(), text);
+    QCOMPARE(box.document()->blockCount(), paragraphs);
+}
+
+void TestRichTextBox::setTextReplacesFormattingAndUndo()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("old"));
+    select(box, 0, 3);
+    box.setSelBold(true);
+    box.setSelBullet(true);
+    QTest::keyClicks(&box, QStringLiteral("typed"));
+    QVERIFY(box.document()->isUndoAvailable());
+
+    box.setText(QStringLiteral("new"));
+    QCOMPARE(box.Text(), QStringLiteral("new"));
+    QVERIFY(!has(formatAt(box, 0), Format::Bold));
+    QVERIFY(!box.document()->begin().textList());
+    QVERIFY(!box.document()->isUndoAvailable());
+    QCOMPARE(box.SelStart(), 0);
+}
+
+void TestRichTextBox::selStart_data()
+{
+    QTest::addColumn<qsizetype>("written");
+    QTest::addColumn<qsizetype>("read");
+    QTest::newRow("inside") << qsizetype(3) << qsizetype(3);
+    QTest::newRow("after a break") << qsizetype(6) << qsizetype(6);
+    QTest::newRow("the end") << qsizetype(9) << qsizetype(9);
+    QTest::newRow("past the end") << qsizetype(500) << qsizetype(9);
+    QTest::newRow("negative") << qsizetype(-4) << qsizetype(0);
+}
+
+void TestRichTextBox::selStart()
+{
+    QFETCH(qsizetype, written);
+    QFETCH(qsizetype, read);
+    RichTextBox box;
+    box.setText(QStringLiteral("abcd\r\nefg")); // 9 characters
+    select(box, 1, 6);
+    QCOMPARE(box.SelText(), QStringLiteral("bcd\r\ne"));
+
+    box.setSelStart(written);
+    QCOMPARE(box.SelStart(), read);
+    QCOMPARE(box.SelLength(), 0);
+    QCOMPARE(box.SelText(), QString());
+}
+
+void TestRichTextBox::selText_data()
+{
+    QTest::addColumn<qsizetype>("start");
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    // The note is "plain BOLD plain" with BOLD bold.
+    QTest::newRow("at the caret after bold text") << qsizetype(10) << qsizetype(0) << QStringLiteral("X")
+                                                  << QStringLiteral("plain BOLDX plain") << true;
+    QTest::newRow("at the caret after plain text") << qsizetype(3) << qsizetype(0) << QStringLiteral("X")
+                                                   << QStringLiteral("plaXin BOLD plain") << false;
+    QTest::newRow("replacing a bold selection") << qsizetype(6) << qsizetype(4) << QStringLiteral("Y")
+                                                << QStringLiteral("plain Y plain") << true;
+    QTest::newRow("replacing from plain into bold") << qsizetype(4) << qsizetype(4) << QStringLiteral("Z")
+                                                    << QStringLiteral("plaiZLD plain") << false;
+    QTest::newRow("line breaks become paragraphs") << qsizetype(0) << qsizetype(0) << QStringLiteral("1\r\n2\r\n")
+                                                   << QStringLiteral("1\r\n2\r\nplain BOLD plain") << false;
+}
+
+void TestRichTextBox::selText()
+{
+    QFETCH(qsizetype, start);
+    QFETCH(qsizetype, length);
+    QFETCH(QString, written);
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    RichTextBox box;
+    box.setText(QStringLiteral("plain BOLD plain"));
+    select(box, 6, 4);
+    box.setSelBold(true);
+    select(box, start, length);
+    QCOMPARE(box.SelText(), box.Text().mid(start, length));
+
+    box.setSelText(written);
+    QCOMPARE(box.Text(), text);
+    QCOMPARE(box.SelStart(), start + written.size());
+    QCOMPARE(box.SelLength(), 0);
+    QCOMPARE(has(formatAt(box, start), Format::Bold), bold);
+    QCOMPARE(box.document()->blockCount(), 1 + int(written.count(QStringLiteral("\r\n"))));
+}
+
+void TestRichTextBox::selFormats_data()
+{
+    QTest::addColumn<Format>("format");
+    QTest::newRow("colour") << Format::Color;
+    QTest::newRow("bold") << Format::Bold;
+    QTest::newRow("italic") << Format::Italic;
+    QTest::newRow("strike-through") << Format::StrikeThru;
+    QTest::newRow("underline") << Format::Underline;
+    QTest::newRow("font name") << Format::FontName;
+    QTest::newRow("font size") << Format::FontSize;
+}
+
+void TestRichTextBox::selFormats()
+{
+    QFETCH(Format, format);
+    RichTextBox box;
+    box.setText(QStringLiteral("abcdef"));
+
+    // On a selection: exactly the selected characters.
+    select(box, 1, 2);
+    apply(box, format);
+    QVERIFY(!has(formatAt(box, 0), format));
+    QVERIFY(has(formatAt(box, 1), format));
+    QVERIFY(has(formatAt(box, 2), format));
+    QVERIFY(!has(formatAt(box, 3), format));
+
+    // With nothing selected: the text typed next, and nothing already there.
+    box.setSelStart(5);
+    apply(box, format);
+    QVERIFY(!has(formatAt(box, 4), format));
+    QTest::keyClick(&box, Qt::Key_X);
+    QCOMPARE(box.Text(), QStringLiteral("abcdexf"));
+    QVERIFY(has(formatAt(box, 5), format));
+    QVERIFY(!has(formatAt(box, 6), format));
+}
+
+void TestRichTextBox::find_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<qsizetype>("start");
+    QTest::addColumn<qsizetype>("end");
+    QTest::addColumn<qsizetype>("found");
+    // "Visit www.Example.com\r\nor WWW.example.org"; www.Example.com at 6, WWW.example.org at 26.
+    QTest::newRow("any case") << QStringLiteral("WWW.EXAMPLE") << qsizetype(0) << qsizetype(-1) << qsizetype(6);
+    QTest::newRow("inside a word") << QStringLiteral("ampl") << qsizetype(0) << qsizetype(-1) << qsizetype(12);
+    QTest::newRow("from a start") << QStringLiteral("www.") << qsizetype(7) << qsizetype(-1) << qsizetype(26);
+    QTest::newRow("at the start") << QStringLiteral("www.") << qsizetype(6) << qsizetype(-1) << qsizetype(6);
+    QTest::newRow("ends at the end") << QStringLiteral("visit") << qsizetype(0) << qsizetype(5) << qsizetype(0);
+    QTest::newRow("ends past the end") << QStringLiteral("visit") << qsizetype(0) << qsizetype(4) << qsizetype(-1);
+    QTest::newRow("absent") << QStringLiteral("nowhere") << qsizetype(0) << qsizetype(-1) << qsizetype(-1);
+    QTest::newRow("across a line break") << QStringLiteral("comor") << qsizetype(0) << qsizetype(-1) << qsizetype(-1);
+    QTest::newRow("with the line break") << QStringLiteral("com\r\nor") << qsizetype(0) << qsizetype(-1)
+                                         << qsizetype(18);
+    QTest::newRow("start past the end") << QStringLiteral("org") << qsizetype(99) << qsizetype(-1) << qsizetype(-1);
+    QTest::newRow("nothing to find") << QString() << qsizetype(0) << qsizetype(-1) << qsizetype(-1);
+}
+
+void TestRichTextBox::find()
+{
+    QFETCH(QString, what);
+    QFETCH(qsizetype, start);
+    QFETCH(qsizetype, end);
+    QFETCH(qsizetype, found);
+    RichTextBox box;
+    box.setText(QStringLiteral("Visit www.Example.com\r\nor WWW.example.org"));
+    select(box, 2, 3);
+
+    QCOMPARE(box.Find(what, start, end), found);
+    if (found >= 0) {
+        QCOMPARE(box.SelStart(), found);
+        QCOMPARE(box.SelLength(), what.size());
+        QCOMPARE(box.SelText().toLower(), what.toLower());
+    } else {
+        QCOMPARE(box.SelStart(), 2);
+        QCOMPARE(box.SelLength(), 3);
+    }
+}
+
+void TestRichTextBox::selBullet_data()
+{
+    QTest::addColumn<QList<bool>>("calls");
+    QTest::addColumn<qsizetype>("start");
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<QList<bool>>("bulleted");
+    // Paragraphs "one", "two", "three", "four" at 0, 5, 10, 17.
+    QTest::newRow("on at the caret") << QList<bool>{true} << qsizetype(6) << qsizetype(0)
+                                     << QList<bool>{false, true, false, false};
+    QTest::newRow("on over a selection") << QList<bool>{true} << qsizetype(1) << qsizetype(10)
+                                         << QList<bool>{true, true, true, false};
+    QTest::newRow("on twice") << QList<bool>{true, true} << qsizetype(1) << qsizetype(10)
+                              << QList<bool>{true, true, true, false};
+    QTest::newRow("on then off") << QList<bool>{true, false} << qsizetype(1) << qsizetype(10)
+                                 << QList<bool>{false, false, false, false};
+    QTest::newRow("ending where a paragraph starts") << QList<bool>{true} << qsizetype(0) << qsizetype(10)
+                                                     << QList<bool>{true, true, false, false};
+}
+
+void TestRichTextBox::selBullet()
+{
+    QFETCH(QList<bool>, calls);
+    QFETCH(qsizetype, start);
+    QFETCH(qsizetype, length);
+    QFETCH(QList<bool>, bulleted);
+    RichTextBox box;
+    box.setText(QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
+    select(box, start, length);
+    for (const bool on : calls)
+        box.setSelBullet(on);
+
+    QList<bool> seen;
+    QSet<QTextList *> lists;
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        QTextList *list = block.textList();
+        seen << bool(list);
+        if (list) {
+            lists << list;
+            QCOMPARE(list->format().style(), QTextListFormat::ListDisc);
+            QCOMPARE(list->format().indent(), 1);
+        } else {
+            QCOMPARE(block.blockFormat().indent(), 0);
+        }
+    }
+    QCOMPARE(seen, bulleted);
+    QCOMPARE(lists.size(), bulleted.contains(true) ? 1 : 0);
+    QCOMPARE(box.Text(), QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
+}
+
+void TestRichTextBox::backColor()
+{
+    RichTextBox box;
+    QCOMPARE(box.BackColor(), 0x00FFFFFF);
+    QCOMPARE(box.viewport()->palette().color(QPalette::Base), QColor(Qt::white));
+
+    box.setBackColor(0x00C08040);
+    QCOMPARE(box.BackColor(), 0x00C08040);
+    QCOMPARE(box.viewport()->palette().color(QPalette::Base), QColor(0x40, 0x80, 0xC0));
+    QCOMPARE(box.Text(), QString());
+}
+
+void TestRichTextBox::loadFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isRtf");
+    QTest::newRow("rich text") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello\\par world\\line !}")
+                               << QStringLiteral("Hello\r\nworld\r\n!") << true;
+    QTest::newRow("UTF-8") << QByteArray("h\xC3\xA9llo\r\nworld") << QStringLiteral(u"h\u00E9llo\r\nworld") << false;
+    QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xEF\xBB\xBFok\nyes") << QStringLiteral("ok\r\nyes")
+                                                  << false;
+    QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80 \x93q\x94\rend")
+                                  << QStringLiteral(u"caf\u00E9 \u20AC \u201Cq\u201D\r\nend") << false;
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFEh\0i\0\n\0", 8) << QStringLiteral("hi\r\n") << false;
+    QTest::newRow("empty file") << QByteArray() << QString() << false;
+}
+
+void TestRichTextBox::loadFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(bool, isRtf);
+    const QString path = m_dir->filePath(QStringLiteral("note.rtf"));
+    QVERIFY(writeFile(path, bytes));
+    RichTextBox box;
+    box.setText(QStringLiteral("before"));
+    select(box, 0, 6);
+    box.setSelBold(true);
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClicks(&box, QStringLiteral(" typed"));
+
+    for (int way = 0; way < 2; ++way) {
+        const RichTextBox::LoadResult result = way == 0 ? box.LoadFile(path) : box.setFileName(path);
+        QVERIFY(result.opened);
+        QVERIFY(result.error.isEmpty());
+        QCOMPARE(result.report.isRtf, isRtf);
+        QCOMPARE(box.Text(), text);
+        QCOMPARE(box.SelStart(), 0);
+        QVERIFY(!box.document()->isUndoAvailable());
+        if (!isRtf && !text.isEmpty())
+            QVERIFY(!has(formatAt(box, 0), Format::Bold));
+    }
+}
+
+void TestRichTextBox::loadFileUnreadable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << QStringLiteral("missing.rtf");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+void TestRichTextBox::loadFileUnreadable()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+    RichTextBox box;
+    box.setText(QStringLiteral("kept\r\nas it was"));
+    QTest::keyClicks(&box, QStringLiteral("!"));
+
+    const RichTextBox::LoadResult result = box.LoadFile(m_dir->filePath(name));
+    QVERIFY(!result.opened);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(box.Text(), QStringLiteral("!kept\r\nas it was"));
+    QVERIFY(box.document()->isUndoAvailable());
+}
+
+void TestRichTextBox::saveFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("saved.rtf"));
+    QVERIFY(writeFile(path, QByteArray(4096, 'x')));
+    RichTextBox box;
+    box.setText(QStringLiteral("first line\r\nsecond \u00E9 line"));
+    select(box, 0, 5);
+    box.setSelBold(true);
+
+    QString error;
+    QVERIFY(box.SaveFile(path, &error));
+    QCOMPARE(readAll(path), box.TextRTF());
+    QVERIFY(readAll(path).startsWith("{\\rtf"));
+
+    RichTextBox reader;
+    QVERIFY(reader.LoadFile(path).report.isRtf);
+    QCOMPARE(reader.Text(), box.Text());
+    QVERIFY(has(formatAt(reader, 0), Format::Bold));
+}
+
+void TestRichTextBox::saveFileIntoMissingFolder()
+{
+    const QString path = m_dir->filePath(QStringLiteral("missing/saved.rtf"));
+    RichTextBox box;
+    box.setText(QStringLiteral("text"));
+    QString error;
+    QVERIFY(!box.SaveFile(path, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestRichTextBox::keyDown_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("shift");
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier) << 67 << 2;
+    QTest::newRow("Shift+A") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 65 << 1;
+    QTest::newRow("digit") << int(Qt::Key_7) << Qt::KeyboardModifiers() << 55 << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 13 << 0;
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << 32 << 0;
+    QTest::newRow("Insert") << int(Qt::Key_Insert) << Qt::KeyboardModifiers() << 45 << 0;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << 46 << 0;
+    QTest::newRow("Alt+Home") << int(Qt::Key_Home) << Qt::KeyboardModifiers(Qt::AltModifier) << 36 << 4;
+    QTest::newRow("Ctrl+Shift+End") << int(Qt::Key_End)
+                                    << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << 35 << 3;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << Qt::KeyboardModifiers() << 34 << 0;
+    QTest::newRow("Left arrow") << int(Qt::Key_Left) << Qt::KeyboardModifiers() << 37 << 0;
+    QTest::newRow("F12") << int(Qt::Key_F12) << Qt::KeyboardModifiers() << 123 << 0;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 27 << 0;
+    QTest::newRow("keypad 5") << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 101 << 0;
+}
+
+void TestRichTextBox::keyDown()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, code);
+    QFETCH(int, shift);
+    RichTextBox box;
+    KeyRecord keys;
+    record(box, keys);
+    QTest::keyClick(&box, Qt::Key(key), modifiers);
+    // The modifier keys come first, with codes of their own.
+    QVERIFY(!keys.downs.isEmpty());
+    QCOMPARE(keys.downs.last(), qMakePair(code, shift));
+    QVERIFY(keys.ups.contains(qMakePair(code, shift)));
+    if (modifiers & Qt::ControlModifier)
+        QVERIFY(std::any_of(keys.downs.begin(), keys.downs.end(), [](const auto &down) { return down.first == 17; }));
+}
+
+void TestRichTextBox::keyDownSwallowed()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("text"));
+    KeyRecord keys;
+    record(box, keys);
+    connect(&box, &RichTextBox::KeyDown, &box, [](int &code, int) {
+        if (code == 65 || code == 46)
+            code = 0;
+    });
+    QSignalSpy edited(&box, &RichTextBox::EditedByUser);
+    QTest::keyClick(&box, Qt::Key_A);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QTest::keyClick(&box, Qt::Key_B);
+    QCOMPARE(box.Text(), QStringLiteral("btext"));
+    QCOMPARE(keys.presses, QList<int>{98});
+    QCOMPARE(keys.ups.size(), 3);
+    QCOMPARE(edited.count(), 1);
+}
+
+void TestRichTextBox::keyPress_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QList<int>>("typed");
+    QTest::newRow("letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << QList<int>{97};
+    QTest::newRow("capital") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ShiftModifier) << QList<int>{65};
+    QTest::newRow("accented") << int(Qt::Key_Eacute) << Qt::KeyboardModifiers() << QList<int>{0xE9};
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << QList<int>{13};
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << Qt::KeyboardModifiers() << QList<int>{8};
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << QList<int>{9};
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << QList<int>{27};
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ControlModifier) << QList<int>{1};
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier) << QList<int>{26};
+    QTest::newRow("Delete types nothing") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << QList<int>{};
+    QTest::newRow("arrow types nothing") << int(Qt::Key_Left) << Qt::KeyboardModifiers() << QList<int>{};
+    QTest::newRow("Alt+letter types nothing") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                              << QList<int>{};
+}
+
+void TestRichTextBox::keyPress()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QList<int>, typed);
+    RichTextBox box;
+    KeyRecord keys;
+    record(box, keys);
+    // The text that the keyboard would give with these modifiers.
+    QString text = QKeySequence(key).toString().toLower();
+    if (modifiers & Qt::ShiftModifier)
+        text = text.toUpper();
+    if (text.size() == 1)
+        QTest::sendKeyEvent(QTest::Press, &box, Qt::Key(key), text, modifiers);
+    else
+        QTest::keyPress(&box, Qt::Key(key), modifiers);
+    QCOMPARE(keys.presses, typed);
+    if (typed.size() == 1 && typed[0] >= 32)
+        QCOMPARE(box.Text(), QString(QChar(typed[0])));
+}
+
+void TestRichTextBox::keyPressChanged_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("replacement");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("swallowed letter") << int(Qt::Key_A) << 0 << QStringLiteral("ab");
+    QTest::newRow("swallowed Enter") << int(Qt::Key_Return) << 0 << QStringLiteral("ab");
+    QTest::newRow("letter made capital") << int(Qt::Key_Q) << int('Q') << QStringLiteral("aQb");
+    QTest::newRow("letter made Enter") << int(Qt::Key_Q) << 13 << QStringLiteral("a\r\nb");
+}
+
+void TestRichTextBox::keyPressChanged()
+{
+    QFETCH(int, key);
+    QFETCH(int, replacement);
+    QFETCH(QString, text);
+    RichTextBox box;
+    box.setText(QStringLiteral("ab"));
+    box.setSelStart(1);
+    connect(&box, &RichTextBox::KeyPress, &box, [replacement](int &ascii) { ascii = replacement; });
+    QTest::keyClick(&box, Qt::Key(key));
+    QCOMPARE(box.Text(), text);
+}
+
+void TestRichTextBox::mouseDown_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("shift");
+    QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << 1 << 0;
+    QTest::newRow("right with Shift") << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2 << 1;
+    QTest::newRow("middle with Ctrl+Alt") << Qt::MiddleButton
+                                          << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << 4 << 6;
+}
+
+void TestRichTextBox::mouseDown()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, code);
+    QFETCH(int, shift);
+    RichTextBox box;
+    box.resize(300, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy downs(&box, &RichTextBox::MouseDown);
+
+    const QPoint inViewport(20, 11);
+    QTest::mousePress(box.viewport(), button, modifiers, inViewport);
+    QTest::mouseRelease(box.viewport(), button, modifiers, inViewport);
+    QCOMPARE(downs.count(), 1);
+    const QPoint fromCorner = box.viewport()->mapTo(&box, inViewport);
+    const int tpp = box.twipsPerPixel();
+    QCOMPARE(downs[0][0].toInt(), code);
+    QCOMPARE(downs[0][1].toInt(), shift);
+    QCOMPARE(downs[0][2].toFloat(), float(fromCorner.x() * tpp));
+    QCOMPARE(downs[0][3].toFloat(), float(fromCorner.y() * tpp));
+}
+
+void TestRichTextBox::mouseMoveAndClick()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("some text"));
+    box.resize(300, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy moves(&box, &RichTextBox::MouseMove);
+    QSignalSpy clicks(&box, &RichTextBox::Click);
+
+    // Moves arrive without a button pressed.
+    const QPoint inViewport(40, 8);
+    QMouseEvent move(QEvent::MouseMove, inViewport, box.viewport()->mapToGlobal(inViewport), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(box.viewport(), &move);
+    QCOMPARE(moves.count(), 1);
+    const int tpp = box.twipsPerPixel();
+    QCOMPARE(moves[0][0].toInt(), 0);
+    QCOMPARE(moves[0][2].toFloat(), float(box.viewport()->mapTo(&box, inViewport).x() * tpp));
+    QCOMPARE(moves[0][3].toFloat(), float(box.viewport()->mapTo(&box, inViewport).y() * tpp));
+
+    QTest::mouseClick(box.viewport(), Qt::RightButton, {}, inViewport);
+    QCOMPARE(clicks.count(), 0);
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, inViewport);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestRichTextBox::editedByUser_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("typing") << QStringLiteral("type");
+    QTest::newRow("Backspace") << QStringLiteral("backspace");
+    QTest::newRow("undo") << QStringLiteral("undo");
+    QTest::newRow("redo") << QStringLiteral("redo");
+    QTest::newRow("paste") << QStringLiteral("paste");
+    QTest::newRow("cut") << QStringLiteral("cut");
+    QTest::newRow("undo of the program's formatting") << QStringLiteral("undo format");
+}
+
+void TestRichTextBox::editedByUser()
+{
+    QFETCH(QString, edit);
+    RichTextBox box;
+    box.setText(QStringLiteral("note"));
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClicks(&box, QStringLiteral("ab"));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QSignalSpy edited(&box, &RichTextBox::EditedByUser);
+
+    if (edit == u"type") {
+        QTest::keyClick(&box, Qt::Key_X);
+    } else if (edit == u"backspace") {
+        QTest::keyClick(&box, Qt::Key_Backspace);
+    } else if (edit == u"undo") {
+        QTest::keyClicks(&box, QStringLiteral("xy"));
+        edited.clear();
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    } else if (edit == u"redo") {
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    } else if (edit == u"paste") {
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    } else if (edit == u"cut") {
+        select(box, 0, 2);
+        QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+    } else if (edit == u"undo format") {
+        select(box, 0, 2);
+        box.setSelBold(true);
+        QCOMPARE(edited.count(), 0);
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!has(formatAt(box, 0), Format::Bold));
+    }
+    QVERIFY(edited.count() >= 1);
+    QCOMPARE(box.Text(), documentText(box.document()));
+}
+
+void TestRichTextBox::notEditedByApi()
+{
+    const QString path = m_dir->filePath(QStringLiteral("api.rtf"));
+    RichTextBox box;
+    box.setText(QStringLiteral("start"));
+    QVERIFY(box.SaveFile(path));
+    QSignalSpy edited(&box, &RichTextBox::EditedByUser);
+
+    box.setText(QStringLiteral("one\r\ntwo www.link.com"));
+    box.setSelStart(2);
+    box.setSelText(QStringLiteral("inserted\r\n"));
+    select(box, 0, 6);
+    box.setSelColor(0x0000FF);
+    box.setSelBold(true);
+    box.setSelItalic(true);
+    box.setSelStrikeThru(true);
+    box.setSelUnderline(true);
+    box.setSelFontName(QStringLiteral("Arial"));
+    box.setSelFontSize(14);
+    box.setSelBullet(true);
+    box.setSelBullet(false);
+    box.setSelStart(0);
+    box.setSelBold(true); // on an empty paragraph's caret too
+    box.setBackColor(0x000000);
+    QCOMPARE(box.Find(QStringLiteral("LINK"), 0), box.Text().indexOf(QStringLiteral("link")));
+    box.LoadFile(path);
+    box.setFileName(path);
+    box.setFont(QFont(QStringLiteral("Serif"), 20));
+    QCOMPARE(edited.count(), 0);
+}
+
+void TestRichTextBox::clipboardPlainTextOnly()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("plain\r\nBOLD red"));
+    select(box, 7, 8);
+    box.setSelBold(true);
+    box.setSelColor(0x0000FF);
+    select(box, 3, 12);
+    box.copy();
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied);
+    QCOMPARE(copied->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(copied->text(), QStringLiteral("in\nBOLD red"));
+
+    // Rich content coming in is taken as its text, in the format at the caret.
+    auto *incoming = new QMimeData;
+    incoming->setHtml(QStringLiteral("<b><i>rich</i></b>"));
+    incoming->setText(QStringLiteral("rich\r\nline"));
+    QGuiApplication::clipboard()->setMimeData(incoming);
+    box.setSelStart(2);
+    box.paste();
+    QCOMPARE(box.Text(), QStringLiteral("plrich\r\nlineain\r\nBOLD red"));
+    QVERIFY(!has(formatAt(box, 2), Format::Bold));
+    QVERIFY(!has(formatAt(box, 2), Format::Italic));
+    QCOMPARE(box.SelStart(), 12);
+}
+
+void TestRichTextBox::charFromPos_data()
+{
+    QTest::addColumn<qsizetype>("target");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<qsizetype>("found");
+    // "first line" CR LF "second" CR LF "" CR LF "last", the CRs at 10, 18 and 20.
+    QTest::newRow("on a character, left half") << qsizetype(2) << QStringLiteral("left") << qsizetype(2);
+    QTest::newRow("on a character, right half") << qsizetype(2) << QStringLiteral("right") << qsizetype(2);
+    QTest::newRow("second line") << qsizetype(13) << QStringLiteral("right") << qsizetype(13);
+    QTest::newRow("right of the first line's end") << qsizetype(9) << QStringLiteral("beyond") << qsizetype(10);
+    QTest::newRow("right of the second line's end") << qsizetype(17) << QStringLiteral("beyond") << qsizetype(18);
+    QTest::newRow("right of an empty line") << qsizetype(20) << QStringLiteral("beyond") << qsizetype(20);
+}
+
+void TestRichTextBox::charFromPos()
+{
+    QFETCH(qsizetype, target);
+    QFETCH(QString, where);
+    QFETCH(qsizetype, found);
+    RichTextBox box;
+    box.setText(QStringLiteral("first line\r\nsecond\r\n\r\nlast"));
+    box.resize(400, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    QTextCursor at(box.document());
+    at.setPosition(int(box.toDocumentPosition(target)));
+    const QRect left = box.cursorRect(at);
+    at.movePosition(QTextCursor::NextCharacter);
+    const QRect right = box.cursorRect(at);
+    int x = left.left() + 1;
+    if (where == u"right")
+        x = right.left() - 1;
+    else if (where == u"beyond")
+        x = box.viewport()->width() - 10;
+    const QPoint inViewport(x, left.center().y());
+    QCOMPARE(box.charFromPos(box.viewport()->mapTo(&box, inViewport)), found);
+}
+
+void TestRichTextBox::formatRange()
+{
+    RichTextBox box;
+    QStringList paragraphs;
+    for (int i = 0; i < 120; ++i)
+        paragraphs << QStringLiteral("Paragraph %1 of the note, long enough to fill part of a line.").arg(i);
+    box.setText(paragraphs.join(QStringLiteral("\r\n")));
+    const qsizetype length = box.TextLength();
+
+    QImage page(850, 1100, QImage::Format_RGB32); // a letter page at 100 dpi
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    const QRect pageTwips(0, 0, 12240, 15840);
+    const QRect textTwips(1440, 1440, 12240 - 2 * 1440, 15840 - 2 * 1440);
+
+    QList<qsizetype> starts{0};
+    while (starts.last() < length && starts.size() < 100) {
+        const qsizetype next = box.formatRange(&painter, textTwips, pageTwips, starts.last());
+        QVERIFY2(next > starts.last(), "every page takes something");
+        starts << next;
+    }
+    QCOMPARE(starts.last(), length);
+    QVERIFY(starts.size() > 2);
+    // Pages break between lines: here every paragraph is one line.
+    for (qsizetype i = 1; i + 1 < starts.size(); ++i)
+        QCOMPARE(box.textMid(starts[i] - 2, 2), QStringLiteral("\r\n"));
+    // Page breaks repeat when the same pages are laid out again, and ink lands inside the text area.
+    QCOMPARE(box.formatRange(nullptr, textTwips, pageTwips, 0) > 0, true);
+    QCOMPARE(box.formatRange(&painter, textTwips, pageTwips, starts[1]), starts[2]);
+    box.endFormatRange();
+    painter.end();
+    bool inkOutside = false;
+    bool inkInside = false;
+    for (int y = 0; y < page.height(); y += 2) {
+        for (int x = 0; x < page.width(); x += 2) {
+            if (page.pixel(x, y) == qRgb(255, 255, 255))
+                continue;
+            const bool inside = x >= 100 && x < 750 && y >= 100 && y < 1000;
+            inkInside |= inside;
+            inkOutside |= !inside;
+        }
+    }
+    QVERIFY(inkInside);
+    QVERIFY(!inkOutside);
+    QCOMPARE(box.formatRange(&painter, textTwips, pageTwips, length), length);
+}
+
+void TestRichTextBox::sizesInTwips()
+{
+    RichTextBox box;
+    const int tpp = box.twipsPerPixel();
+    QCOMPARE(tpp, twipsPerPixelForDpi(box.screen()->logicalDotsPerInch()));
+    box.setWidth(300 * tpp);
+    box.setHeight(120 * tpp);
+    QCOMPARE(box.width(), 300);
+    QCOMPARE(box.height(), 120);
+    QCOMPARE(box.Width(), 300 * tpp);
+    QCOMPARE(box.Height(), 120 * tpp);
+}
+
+void TestRichTextBox::mousePointer()
+{
+    RichTextBox box;
+    QCOMPARE(box.MousePointer(), int(RichTextBox::DefaultPointer));
+    QCOMPARE(box.viewport()->cursor().shape(), Qt::IBeamCursor);
+    box.setMouseIcon(QCursor(Qt::PointingHandCursor));
+    QCOMPARE(box.viewport()->cursor().shape(), Qt::IBeamCursor);
+    box.setMousePointer(RichTextBox::CustomPointer);
+    QCOMPARE(box.MousePointer(), int(RichTextBox::CustomPointer));
+    QCOMPARE(box.viewport()->cursor().shape(), Qt::PointingHandCursor);
+    box.setMousePointer(RichTextBox::DefaultPointer);
+    QCOMPARE(box.viewport()->cursor().shape(), Qt::IBeamCursor);
+}
+
+void TestRichTextBox::largeDocument()
+{
+    // Paragraphs of many lengths, some with line breaks inside, and links far into the note.
+    QString source;
+    int paragraph = 0;
+    while (source.size() < 120000) {
+        source += QStringLiteral("Line %1 ").arg(paragraph) + QString(paragraph % 37, u'x');
+        if (paragraph % 11 == 0)
+            source += lineSeparator + QStringLiteral("continued");
+        if (source.size() > 70000 && paragraph % 50 == 0)
+            source += QStringLiteral(" see www.link%1.example.com now").arg(paragraph);
+        source += u'\n';
+        ++paragraph;
+    }
+    RichTextBox box;
+    box.setText(source);
+    const QString expected = withCrLf(source);
+    QCOMPARE(box.TextLength(), expected.size());
+
+    for (qsizetype doc = 0; doc <= source.size(); doc += 97) {
+        const qsizetype text = countedTextPosition(source, doc);
+        QCOMPARE(box.toTextPosition(doc), text);
+        QCOMPARE(box.toDocumentPosition(text), doc);
+        QCOMPARE(box.charAt(text), text < expected.size() ? expected[text] : QChar());
+    }
+    qsizetype from = 0;
+    int links = 0;
+    for (qsizetype hit = expected.indexOf(u"www.link"); hit >= 0; hit = expected.indexOf(u"www.link", hit + 1)) {
+        QVERIFY(hit > 70000);
+        const qsizetype end = expected.indexOf(u' ', hit);
+        QCOMPARE(box.textMid(hit, end - hit), expected.mid(hit, end - hit));
+        QCOMPARE(box.Find(QStringLiteral("WWW.LINK"), from), hit);
+        QCOMPARE(box.SelStart(), hit);
+        QCOMPARE(box.SelText(), QStringLiteral("www.link"));
+        from = hit + 1;
+        ++links;
+    }
+    QVERIFY(links > 10);
+
+    // Typing at the end keeps every conversion exact.
+    QCOMPARE(box.Text(), expected);
+    box.setSelStart(box.TextLength());
+    QTest::keyClicks(&box, QStringLiteral("end"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.Text(), expected + QStringLiteral("end\r\n"));
+    QCOMPARE(box.toTextPosition(source.size() + 4), expected.size() + 5);
+}
+
+QTEST_MAIN(TestRichTextBox)
+#include "tst_rich_text_box.moc"
