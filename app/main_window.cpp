@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "about/program_resources.h"
 #include "platform/rich_text_box.h"
 #include "platform/screen.h"
 
@@ -38,6 +39,7 @@ Form1::Form1(const Services &services, const QString &dataFolder, QWidget *paren
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Caption);
+    setWindowIcon(programIcon());
     createControls();
     createTrayMenu();
     createFileMenu();
@@ -209,6 +211,7 @@ void Form1::connectHandlers()
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(RichTextBox1, &RichTextBox::EditedByUser, this, &Form1::setModifiedMarker);
     connectWindowHandlers();
+    connectHelpHandlers();
 }
 
 bool Form1::notesChanged() const
@@ -224,6 +227,7 @@ void Form1::setModifiedMarker()
 void Form1::clearModifiedMarker()
 {
     setWindowTitle(Caption);
+    setWindowIcon(programIcon());
 }
 
 int Form1::twipsPerPixelX() const

@@ -84,6 +84,8 @@ public:
     void AlwaysOnTopMNU_Click();
     void CenterMNU_Click();
     void ResizeMNU_Click();
+    void AboutMNU_Click();
+    void WebsiteMNU_Click();
     // A mouse message of the tray icon: 0x0202 restores, 0x0205 pops up the tray menu.
     void trayMouseMessage(int code);
 
@@ -157,6 +159,7 @@ private:
     void removeTrayIcon();
     void minimizeToTray();
     void connectWindowHandlers();
+    void connectHelpHandlers();
     // The close question and what follows it; false when the close is cancelled.
     bool QueryUnload();
     void commitData(class QSessionManager &manager);

@@ -29,7 +29,7 @@ int generationOf(const QString &text)
 {
     if (text.isEmpty())
         return 0;
-    const QStringList lines = text.split(QChar::ParagraphSeparator);
+    const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         const int n = i + 1;
         if (lines[i] != QStringLiteral("line %1 %2").arg(n).arg(QString(n % 97, 'x')))
