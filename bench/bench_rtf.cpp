@@ -76,15 +76,15 @@ ReadTimes timeReading(Context &ctx, qint64 sizeBytes)
     ReadTimes times;
     times.read = ctx.median([&] {
         QTextDocument doc;
-        return elapsedMs([&] { rtf::read(notes.rtf, &doc); });
+        return cpuMs([&] { rtf::read(notes.rtf, &doc); });
     });
     times.setHtml = ctx.median([&] {
         QTextDocument doc;
-        return elapsedMs([&] { doc.setHtml(html); });
+        return cpuMs([&] { doc.setHtml(html); });
     });
     times.setPlainText = ctx.median([&] {
         QTextDocument doc;
-        return elapsedMs([&] { doc.setPlainText(plain); });
+        return cpuMs([&] { doc.setPlainText(plain); });
     });
     return times;
 }
@@ -125,9 +125,9 @@ void measureRtfWrite(Context &ctx)
     QTextDocument doc;
     readChecked(ctx.notes(kTenMb).rtf, &doc, QStringLiteral("notes of 10mb"));
     QByteArray written;
-    const double write = ctx.median([&] { return elapsedMs([&] { written = rtf::write(doc); }); });
+    const double write = ctx.median([&] { return cpuMs([&] { written = rtf::write(doc); }); });
     QString html;
-    const double toHtml = ctx.median([&] { return elapsedMs([&] { html = doc.toHtml(); }); });
+    const double toHtml = ctx.median([&] { return cpuMs([&] { html = doc.toHtml(); }); });
     ctx.report(QStringLiteral("write_10mb_vs_toHtml"), ratio(write, toHtml));
     ctx.report(QStringLiteral("write_10mb_ms"), write);
     ctx.report(QStringLiteral("toHtml_10mb_ms"), toHtml);

@@ -2,9 +2,9 @@
 
 #include "bench/notes_generator.h"
 
-#include <QElapsedTimer>
 #include <QString>
 
+#include <ctime>
 #include <functional>
 #include <map>
 
@@ -28,7 +28,7 @@ public:
     QString writeFile(const QString &name, const QByteArray &data);
 
     // The median of what trial returns over the run's repetitions. A trial times only the part
-    // it measures (see elapsedMs), so that building and destroying documents stays outside.
+    // it measures (see cpuMs), so that building and destroying documents stays outside.
     double median(const std::function<double()> &trial) const;
 
     // Peak memory in KiB, above what the process held before, that the probe of that name uses
@@ -43,14 +43,14 @@ private:
     std::map<qint64, GeneratedNotes> m_notes;
 };
 
-// Wall time of f in milliseconds.
+// Processor time of f in milliseconds. Processor rather than wall time, because the machines
+// that run this are shared: other work stretches wall time and the ratios with it.
 template<typename F>
-double elapsedMs(F &&f)
+double cpuMs(F &&f)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const std::clock_t start = std::clock();
     f();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
 }
 
 // The child's side of childPeakKb: the program runs itself with "--peak-probe NAME FILE", and
