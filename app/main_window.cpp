@@ -144,32 +144,6 @@ void Form1::createTextMenu()
     FontMNU = addItem(TextMNU, "FontMNU", QStringLiteral("&Font"));
 }
 
-void Form1::createColorMenu()
-{
-    ColorMNU = addMenu("ColorMNU", QStringLiteral("&Color"), false);
-    RedMNU = addItem(ColorMNU, "RedMNU", QStringLiteral("&Red"));
-    BlueMNU = addItem(ColorMNU, "BlueMNU", QStringLiteral("&Blue"));
-    GreenMNU = addItem(ColorMNU, "GreenMNU", QStringLiteral("&Green"));
-    BlackMNU = addItem(ColorMNU, "BlackMNU", QStringLiteral("&Black"));
-    CyanMNU = addItem(ColorMNU, "CyanMNU", QStringLiteral("&Cyan"));
-    YellowMNU = addItem(ColorMNU, "YellowMNU", QStringLiteral("&Yellow"));
-    OrangeMNU = addItem(ColorMNU, "OrangeMNU", QStringLiteral("&Orange"));
-    PurpleMNU = addItem(ColorMNU, "PurpleMNU", QStringLiteral("&Purple"));
-    GrayMNU = addItem(ColorMNU, "GrayMNU", QStringLiteral("Gr&ay"));
-    PinkMNU = addItem(ColorMNU, "PinkMNU", QStringLiteral("P&ink"));
-}
-
-void Form1::createStyleMenu()
-{
-    StyleMNU = addMenu("StyleMNU", QStringLiteral("&Style"), false);
-    NormalMNU = addItem(StyleMNU, "NormalMNU", QStringLiteral("&Normal"));
-    BoldMNU = addItem(StyleMNU, "BoldMNU", QStringLiteral("&Bold"));
-    ItalicMNU = addItem(StyleMNU, "ItalicMNU", QStringLiteral("&Italic"));
-    StrikethruMNU = addItem(StyleMNU, "StrikethruMNU", QStringLiteral("&Strikethru"));
-    UnderlineMNU = addItem(StyleMNU, "UnderlineMNU", QStringLiteral("&Underline"));
-    sep5 = addSeparator(StyleMNU, "sep5");
-}
-
 void Form1::createOptionsMenu()
 {
     ProgramMNU = addMenu("ProgramMNU", QStringLiteral("&Options"), true);
@@ -212,6 +186,7 @@ void Form1::connectHandlers()
     connect(RichTextBox1, &RichTextBox::EditedByUser, this, &Form1::setModifiedMarker);
     connectWindowHandlers();
     connectHelpHandlers();
+    connectCommandHandlers();
 }
 
 bool Form1::notesChanged() const

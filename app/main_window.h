@@ -84,6 +84,19 @@ public:
     void AlwaysOnTopMNU_Click();
     void CenterMNU_Click();
     void ResizeMNU_Click();
+    void CopyMNU_Click();
+    void CutMNU_Click();
+    void PasteMNU_Click();
+    void DeleteMNU_Click();
+    void SelectAllMNU_Click();
+    void ClearClipboardMNU_Click();
+    void ClearNotesMNU_Click();
+    void TimeMNU_Click();
+    void DateMNU_Click();
+    void ForegroundMNU_Click();
+    void BackgroundMNU_Click();
+    void BulletsMNU_Click();
+    void FontMNU_Click();
     void AboutMNU_Click();
     void WebsiteMNU_Click();
     // A mouse message of the tray icon: 0x0202 restores, 0x0205 pops up the tray menu.
@@ -160,6 +173,8 @@ private:
     void minimizeToTray();
     void connectWindowHandlers();
     void connectHelpHandlers();
+    void connectCommandHandlers();
+    void markIf(bool changed);
     // The close question and what follows it; false when the close is cancelled.
     bool QueryUnload();
     void commitData(class QSessionManager &manager);

@@ -28,6 +28,8 @@ private slots:
     void saveIntoFolderInTheWay();
     void fileExists_data();
     void fileExists();
+    void commandItemsMark_data();
+    void commandItemsMark();
 };
 
 namespace {
@@ -364,6 +366,38 @@ void TestForm1::fileExists()
     QDir(fixture.dir.path()).mkdir("folder.rtf");
     Form1 &form = fixture.create(false);
     QCOMPARE(form.File_Exists(name.isEmpty() ? QString() : fixture.path(name)), exists);
+}
+
+void TestForm1::commandItemsMark_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("marks");
+    for (const char *item : {"CutMNU", "PasteMNU", "DeleteMNU", "TimeMNU", "DateMNU", "BulletsMNU", "RedMNU",
+                             "PinkMNU", "NormalMNU", "UnderlineMNU"})
+        QTest::newRow(item) << item << true;
+    for (const char *item : {"CopyMNU", "SelectAllMNU", "ForegroundMNU", "FontMNU"})
+        QTest::newRow(item) << item << false;
+}
+
+// Every command item reaches its command; those that change the notes set the marker (the
+// dialogs here are cancelled).
+void TestForm1::commandItemsMark()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, marks);
+    FormFixture fixture;
+    Form1 &form = fixture.create();
+    form.RichTextBox1->setText(QStringLiteral("some notes"));
+    form.RichTextBox1->setSelStart(0);
+    form.RichTextBox1->setSelLength(4);
+    QAction *action = findItem(form, item);
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(form.notesChanged(), marks);
+    if (item == QLatin1String("BulletsMNU"))
+        QVERIFY(form.BulletsMNU->isChecked());
+    if (item == QLatin1String("TimeMNU"))
+        QVERIFY(form.RichTextBox1->Text().startsWith(fixture.clock.time + "  "));
 }
 
 QTEST_MAIN(TestForm1)
