@@ -35,8 +35,7 @@ QRect ToolDialog::twipsRect(int left, int top, int width, int height) const
 {
     const int x = twipsPerPixelX();
     const int y = twipsPerPixelY();
-    // Rounded to the nearest pixel, so that the edges of neighbouring controls stay where
-    // they were laid out at any resolution.
+    // The layout's twips are whole pixels at 15 twips a pixel; elsewhere take the nearest.
     const auto px = [](int twips, int perPixel) { return (twips + perPixel / 2) / perPixel; };
     return QRect(px(left, x), px(top, y), px(width, x), px(height, y));
 }

@@ -15,8 +15,12 @@ constexpr int kInsert = 45;
 constexpr int kDelete = 46;
 
 constexpr KeyRow kShortcuts[] = {
-    {'X', kCtrl, Shortcut::Cut},      {'C', kCtrl, Shortcut::Copy},      {kInsert, kCtrl, Shortcut::Copy},
-    {'V', kCtrl, Shortcut::Paste},    {kInsert, kShift, Shortcut::Paste}, {'S', kCtrl, Shortcut::Save},
+    { 'X', kCtrl, Shortcut::Cut },
+    { 'C', kCtrl, Shortcut::Copy },
+    { kInsert, kCtrl, Shortcut::Copy },
+    { 'V', kCtrl, Shortcut::Paste },
+    { kInsert, kShift, Shortcut::Paste },
+    { 'S', kCtrl, Shortcut::Save },
 };
 
 } // namespace

@@ -18,6 +18,7 @@ void FormatHyperlinks(RichTextBox &rch, const QString &prefix)
     LinkPainter painter(rch);
     ForwardSearch nextCr(rch, u"\r");
     ForwardSearch nextSpace(rch, u" ");
+    qsizetype last = -1;
     for (qsizetype c = rch.Find(prefix, 1, rch.TextLength()); c > 0;
          c = rch.Find(prefix, c + 1, rch.TextLength())) {
         const qsizetype cr = nextCr.from(c);
@@ -28,8 +29,12 @@ void FormatHyperlinks(RichTextBox &rch, const QString &prefix)
             end = space >= 0 && space < cr ? space : cr;
         // The link text is cut from the notes at c, so the search for it from c lands at c.
         painter.paint(c, end);
-        rch.setSelStart(c + 1);
+        last = c;
     }
+    // The caret goes after the first letter of the last link; where it stood before that only
+    // mattered until the next search selected its hit.
+    if (last >= 0)
+        rch.setSelStart(last + 1);
 }
 
 void runStartupLinkPass(RichTextBox &rch)

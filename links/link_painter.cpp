@@ -20,7 +20,10 @@ void LinkPainter::paint(qsizetype start, qsizetype end)
         m_from = start;
     }
     m_to = end;
-    m_box.setSelStart(start);
+    // A search that found the link has already put the selection's start there; moving the
+    // selection costs more than asking where it is.
+    if (m_box.SelStart() != start)
+        m_box.setSelStart(start);
     m_box.setSelLength(end - start);
     formatSelectionAsLink(m_box);
 }

@@ -7,7 +7,7 @@
 bool isPrefixedLink(const QString &word)
 {
     return std::any_of(linkPrefixes.begin(), linkPrefixes.end(),
-                       [&word](QStringView prefix) { return word.startsWith(prefix, Qt::CaseSensitive); });
+        [&word](QStringView prefix) { return word.startsWith(prefix, Qt::CaseSensitive); });
 }
 
 bool isLink(const QString &word)

@@ -9,12 +9,12 @@ class RichTextBox;
 
 // A word that starts with one of these, exactly and in this case, is a link. The mouse, the
 // typing rule and the click all test this one table.
-inline constexpr std::array<QStringView, 8> linkPrefixes{
-    u"http:", u"https:", u"palace:", u"irc:", u"ftp:", u"www.", u"mailto:", u"aim:"};
+inline constexpr std::array<QStringView, 8> linkPrefixes { u"http:", u"https:", u"palace:", u"irc:", u"ftp:",
+    u"www.", u"mailto:", u"aim:" };
 
 // The order in which the start-up pass colours the prefixes (its search ignores case).
-inline constexpr std::array<QStringView, 8> startupLinkOrder{
-    u"www.", u"http:", u"irc:", u"palace:", u"https:", u"ftp:", u"mailto:", u"aim:"};
+inline constexpr std::array<QStringView, 8> startupLinkOrder { u"www.", u"http:", u"irc:", u"palace:",
+    u"https:", u"ftp:", u"mailto:", u"aim:" };
 
 // The longest prefix: reading this many characters of a word is enough to test it.
 inline constexpr qsizetype longestLinkPrefix = 7;

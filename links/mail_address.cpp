@@ -60,6 +60,7 @@ QString FormatMailAddress(RichTextBox &box)
     AddressBounds bounds(box);
     ForwardSearch nextBracket(box, u"<>");
     LinkPainter painter(box);
+    qsizetype caret = -1;
 
     for (qsizetype a = box.Find(at, 1, length); a > 0; a = box.Find(at, a + 1, length)) {
         const qsizetype s = bounds.start(a);
@@ -82,7 +83,11 @@ QString FormatMailAddress(RichTextBox &box)
             // it from s would land; skipping that search keeps long stretches linear.
             painter.paint(s, e);
         }
-        box.setSelStart(c + 2);
+        caret = c + 2;
     }
+    // Each address leaves the caret two after where it was found; only the last one's outlives
+    // the next search, which selects its hit.
+    if (caret >= 0)
+        box.setSelStart(caret);
     return {};
 }

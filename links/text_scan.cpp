@@ -4,40 +4,61 @@
 
 namespace {
 
+// The notes are read in stretches that start short, for the common case of a word or two, and
+// grow for long scans, so that a scan costs a few calls into the control rather than one for
+// every character.
+constexpr qsizetype kFirstStretch = 32;
+constexpr qsizetype kLongestStretch = 4096;
+
 bool isAsciiLetter(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
-} // namespace
-
-qsizetype firstOf(const RichTextBox &box, qsizetype from, QStringView chars)
+// The index of the first character at or after from for which found is true; -1 when none is.
+template<typename Found> qsizetype scanForward(const RichTextBox &box, qsizetype from, Found found)
 {
     const qsizetype length = box.TextLength();
-    for (qsizetype i = qMax(from, qsizetype(0)); i < length; ++i) {
-        if (chars.contains(box.charAt(i)))
-            return i;
+    qsizetype stretch = kFirstStretch;
+    for (qsizetype pos = qMax(from, qsizetype(0)); pos < length;
+         pos += stretch, stretch = qMin(stretch * 2, kLongestStretch)) {
+        const QString text = box.textMid(pos, stretch);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (found(text[i]))
+                return pos + i;
+        }
     }
     return -1;
 }
 
+} // namespace
+
+qsizetype firstOf(const RichTextBox &box, qsizetype from, QStringView chars)
+{
+    return scanForward(box, from, [chars](QChar c) { return chars.contains(c); });
+}
+
 qsizetype lastOf(const RichTextBox &box, qsizetype from, qsizetype downTo, QStringView chars)
 {
-    for (qsizetype i = qMin(from, box.TextLength() - 1); i >= qMax(downTo, qsizetype(0)); --i) {
-        if (chars.contains(box.charAt(i)))
-            return i;
+    downTo = qMax(downTo, qsizetype(0));
+    qsizetype stretch = kFirstStretch;
+    for (qsizetype end = qMin(from, box.TextLength() - 1) + 1; end > downTo;
+         end -= stretch, stretch = qMin(stretch * 2, kLongestStretch)) {
+        const qsizetype start = qMax(end - stretch, downTo);
+        const QString text = box.textMid(start, end - start);
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (chars.contains(text[i]))
+                return start + i;
+        }
     }
     return -1;
 }
 
 qsizetype firstNonLetter(const RichTextBox &box, qsizetype from)
 {
-    const qsizetype length = box.TextLength();
-    qsizetype i = qMax(from, qsizetype(0));
-    while (i < length && isAsciiLetter(box.charAt(i)))
-        ++i;
-    return i;
+    const qsizetype found = scanForward(box, from, [](QChar c) { return !isAsciiLetter(c); });
+    return found < 0 ? box.TextLength() : found;
 }
 
 ForwardSearch::ForwardSearch(const RichTextBox &box, QStringView chars)

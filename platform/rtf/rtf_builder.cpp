@@ -2,7 +2,6 @@
 
 #include "platform/rtf/rtf_tables.h"
 
-#include <QImage>
 #include <QTextDocument>
 #include <QTextList>
 #include <QUrl>
@@ -131,12 +130,12 @@ void DocumentBuilder::appendText(QStringView text, const CharProps &props)
     m_run.append(text);
 }
 
-void DocumentBuilder::appendImage(const QImage &image, QSizeF size, const CharProps &props)
+void DocumentBuilder::appendImage(const QByteArray &data, QSizeF size, const CharProps &props)
 {
     flushRun();
     openBlock(props);
     const QUrl name(QStringLiteral("rtf-picture-%1").arg(++m_imageCount));
-    m_doc->addResource(QTextDocument::ImageResource, name, image);
+    m_doc->addResource(QTextDocument::ImageResource, name, data);
     QTextImageFormat f;
     f.merge(charFormat(props));
     f.setName(name.toString());
@@ -170,51 +169,50 @@ void DocumentBuilder::finish(const ParaProps &para, const CharProps &mark)
 
 void DocumentBuilder::applyParagraph(const ParaProps &para, QStringView listText)
 {
-    const QTextBlockFormat format = blockFormat(para);
+    QTextBlockFormat format = blockFormat(para);
+    QTextListFormat listFormat;
+    QTextList **list = listSlot(para, &listFormat);
+    // Joining a list through the block format costs one format change, not two.
+    if (list && *list)
+        format.setObjectIndex((*list)->objectIndex());
     if (format != m_blockFormat) {
         m_cursor.setBlockFormat(format);
         m_blockFormat = format;
     }
-    QTextList *list = listFor(para);
+    if (list && !*list) {
+        *list = m_cursor.createList(listFormat);
+        m_blockFormat = m_cursor.blockFormat();
+    }
     if (!list && !listText.isEmpty()) {
         // A bullet we cannot make into a list is still shown, as the writer drew it.
         QTextCursor start(m_cursor.block());
         start.insertText(listText.toString(), charFormat(m_runProps));
     }
-    if (para.list != ListSource::RichEdit || !list)
+    if (!list || para.list != ListSource::RichEdit)
         m_richEditList = nullptr;
 }
 
-QTextList *DocumentBuilder::listFor(const ParaProps &para)
+QTextList **DocumentBuilder::listSlot(const ParaProps &para, QTextListFormat *format)
 {
-    QTextListFormat format;
-    format.setIndent(para.listLevel + 1);
+    format->setIndent(para.listLevel + 1);
     if (para.list == ListSource::RichEdit) {
-        if (m_richEditList && para == m_richEditListProps) {
-            m_richEditList->add(m_cursor.block());
-            return m_richEditList;
-        }
-        format.setStyle(static_cast<QTextListFormat::Style>(para.listStyle));
-        if (para.listSuffix)
-            format.setNumberSuffix(QString(QChar(para.listSuffix)));
-        m_richEditList = m_cursor.createList(format);
+        // Rich edit numbers each run of items on its own.
+        const ParaProps &last = m_richEditListProps;
+        if (para.listStyle != last.listStyle || para.listLevel != last.listLevel || para.listSuffix != last.listSuffix)
+            m_richEditList = nullptr;
         m_richEditListProps = para;
-        return m_richEditList;
+        format->setStyle(static_cast<QTextListFormat::Style>(para.listStyle));
+        if (para.listSuffix)
+            format->setNumberSuffix(QString(QChar(para.listSuffix)));
+        return &m_richEditList;
     }
     if (para.list == ListSource::Word) {
         const int style = m_tables.lists.style(para.listNumber, para.listLevel);
         if (style == 0)
             return nullptr;
+        format->setStyle(static_cast<QTextListFormat::Style>(style));
         // Word numbers on across other paragraphs: every item of one list and level joins it.
-        const quint64 key = (quint64(quint32(para.listNumber)) << 32) | quint32(para.listLevel);
-        QTextList *&list = m_wordLists[key];
-        if (list) {
-            list->add(m_cursor.block());
-        } else {
-            format.setStyle(static_cast<QTextListFormat::Style>(style));
-            list = m_cursor.createList(format);
-        }
-        return list;
+        return &m_wordLists[(quint64(quint32(para.listNumber)) << 32) | quint32(para.listLevel)];
     }
     return nullptr;
 }

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-class QImage;
 class QTextDocument;
 class QTextList;
+class QTextListFormat;
 
 namespace rtf {
 
@@ -64,7 +64,9 @@ public:
     DocumentBuilder(QTextDocument *doc, const DocTables &tables);
 
     void appendText(QStringView text, const CharProps &props);
-    void appendImage(const QImage &image, QSizeF size, const CharProps &props);
+    // Adds a picture: data is its PNG or JPEG file, kept as it is so that writing the document
+    // does not convert it; size is in pixels.
+    void appendImage(const QByteArray &data, QSizeF size, const CharProps &props);
     // Ends the current paragraph. listText is what the writer showed as the paragraph's bullet
     // or number; it becomes text only when the paragraph does not turn into a list item.
     void endParagraph(const ParaProps &para, const CharProps &mark, QStringView listText);
@@ -76,7 +78,9 @@ private:
     void flushRun();
     void openBlock(const CharProps &props);
     void applyParagraph(const ParaProps &para, QStringView listText);
-    QTextList *listFor(const ParaProps &para);
+    // Where the list of a list item is kept (null there until its first item), or nullptr for
+    // a paragraph that is no list item; format tells how a new list would look.
+    QTextList **listSlot(const ParaProps &para, QTextListFormat *format);
     const QTextCharFormat &charFormat(const CharProps &props);
     QTextBlockFormat blockFormat(const ParaProps &para) const;
 

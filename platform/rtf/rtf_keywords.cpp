@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace rtf {
 namespace {
@@ -114,9 +115,16 @@ static_assert(std::adjacent_find(kKeywords.begin(), kKeywords.end(),
 
 const Keyword *findKeyword(std::string_view name)
 {
-    const auto it = std::lower_bound(kKeywords.begin(), kKeywords.end(), name,
-        [](const Keyword &k, std::string_view n) { return k.name < n; });
-    return it != kKeywords.end() && it->name == name ? &*it : nullptr;
+    // Looked up for every control word of a file: a hash beats a binary search here.
+    static const std::unordered_map<std::string_view, const Keyword *> index = [] {
+        std::unordered_map<std::string_view, const Keyword *> map;
+        map.reserve(kKeywords.size() * 2);
+        for (const Keyword &k : kKeywords)
+            map.emplace(k.name, &k);
+        return map;
+    }();
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
 }
 
 } // namespace rtf

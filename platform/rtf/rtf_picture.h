@@ -24,6 +24,8 @@ public:
     void appendHex(std::string_view digits);
     void appendBinary(std::string_view bytes) { m_data.append(bytes.data(), qsizetype(bytes.size())); }
 
+    // The PNG or JPEG file as it was embedded.
+    const QByteArray &data() const { return m_data; }
     // PNG and JPEG are what the document can show.
     bool isShowable() const { return m_kind == Kind::Png || m_kind == Kind::Jpeg; }
     // What a picture of this kind is called when it has to be left out.

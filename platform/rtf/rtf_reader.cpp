@@ -909,8 +909,9 @@ void Reader::finishPicture(Dest outer)
         lose(m_picture.kindName());
         return;
     }
+    // The decoded image only proves the data sound; the budget still bounds the work.
     m_pictureBudget -= image.sizeInBytes();
-    m_builder.appendImage(image, m_picture.displaySize(image), top().chars);
+    m_builder.appendImage(m_picture.data(), m_picture.displaySize(image), top().chars);
 }
 
 // Where the document group starts, or -1 when the bytes are not RTF.

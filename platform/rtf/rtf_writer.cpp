@@ -369,7 +369,7 @@ ParaState DocumentWriter::describe(const QTextBlock &block) const
         const QTextListFormat listFormat = list->format();
         para.list = list;
         para.listStyle = detail::listStyleOf(listFormat);
-        para.left += std::max(1, listFormat.indent()) * kListIndentTwips;
+        para.left += (para.listStyle.level + 1) * kListIndentTwips;
         para.first -= kListIndentTwips;
     }
     return para;

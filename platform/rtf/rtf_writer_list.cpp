@@ -4,6 +4,8 @@
 
 #include <QTextListFormat>
 
+#include <algorithm>
+
 namespace rtf::detail {
 
 namespace {
@@ -53,6 +55,7 @@ QString numberText(std::string_view numbering, int number)
 ListStyle listStyleOf(const QTextListFormat &format)
 {
     ListStyle style;
+    style.level = std::max(1, format.indent()) - 1;
     switch (format.style()) {
     case QTextListFormat::ListCircle: style.bulletByte = 'o'; return style;
     case QTextListFormat::ListDecimal: style.numbering = "\\pndec"; break;
@@ -91,8 +94,10 @@ void writeListGroup(Sink &out, const ListStyle &style, int number, int symbolFon
     out.openGroup();
     out.symbol('*');
     out.word("\\pn");
+    out.word(style.bullet ? "\\pnlvlblt" : "\\pnlvlbody");
+    if (style.level > 0)
+        out.word("\\ilvl", style.level);
     if (style.bullet) {
-        out.word("\\pnlvlblt");
         out.word("\\pnf", symbolFont);
         out.word("\\pnindent", 0);
         out.openGroup();
@@ -100,7 +105,6 @@ void writeListGroup(Sink &out, const ListStyle &style, int number, int symbolFon
         out.hexByte(style.bulletByte);
         out.closeGroup();
     } else {
-        out.word("\\pnlvlbody");
         out.word("\\pnindent", 0);
         out.word("\\pnstart", number);
         out.word(style.numbering);

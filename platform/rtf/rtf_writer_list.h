@@ -14,6 +14,7 @@ class Sink;
 // from the Symbol font, or a number of one of the kinds RTF knows, with its prefix and suffix.
 struct ListStyle
 {
+    int level = 0; // 0 for the outermost list
     bool bullet = true;
     uchar bulletByte = 0xB7;         // in the Symbol font
     std::string_view numbering;      // "\\pndec", "\\pnlcltr", ...
@@ -28,6 +29,7 @@ ListStyle listStyleOf(const QTextListFormat &format);
 void writeItemText(Sink &out, const ListStyle &style, int number, int symbolFont);
 // What makes a paragraph a list item, for the first paragraph of a run of items:
 // {\*\pn\pnlvlblt\pnf<symbol>\pnindent0{\pntxtb\'B7}} or {\*\pn\pnlvlbody...\pnstartN\pndec...}.
+// A nested list says its level with \ilvl, as Word does in the same place.
 void writeListGroup(Sink &out, const ListStyle &style, int number, int symbolFont);
 
 } // namespace rtf::detail

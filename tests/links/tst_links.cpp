@@ -157,7 +157,7 @@ void TestLinks::init()
     m_box->setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
     m_box->resize(480, 320);
     connect(m_box.get(), &RichTextBox::KeyUp, m_box.get(),
-            [box = m_box.get()](int keyCode, int) { colorTypedLink(*box, keyCode); });
+        [box = m_box.get()](int keyCode, int) { colorTypedLink(*box, keyCode); });
 }
 
 void TestLinks::cleanup()
@@ -235,8 +235,8 @@ void TestLinks::lookup_data()
     const int plain = RichTextBox::DefaultPointer;
     const int hand = RichTextBox::CustomPointer;
     // Every position of the line, starting from the other pointer so that each write shows.
-    const QStringList words = {"", "see", "see", "see", "", "www.ab", "www.ab", "www.ab", "www.ab",
-                               "www.ab", "www.ab", "", "now", "now"};
+    const QStringList words = { "", "see", "see", "see", "", "www.ab", "www.ab", "www.ab", "www.ab", "www.ab",
+        "www.ab", "", "now", "now" };
     for (qsizetype pos = 0; pos < kSeeLink.size(); ++pos) {
         const bool link = words[pos] == QLatin1String("www.ab");
         const int before = pos == 0 ? hand : (link ? plain : hand);
@@ -245,23 +245,24 @@ void TestLinks::lookup_data()
             << kSeeLink << pos << false << before << words[pos] << after;
     }
 
-    QTest::newRow("first character keeps the default pointer") << "www.ab x" << qsizetype(0) << false << plain
-                                                               << "" << plain;
-    QTest::newRow("right of a line's end") << "see www.ab\r\nnext" << qsizetype(10) << true << hand << ""
-                                           << plain;
-    QTest::newRow("last letter before a line break") << "see www.ab\r\nnext" << qsizetype(9) << false << plain
-                                                     << "www.ab" << hand;
-    QTest::newRow("link starting a line") << "first\r\nwww.ab next" << qsizetype(7) << false << plain
-                                          << "www.ab" << hand;
+    QTest::newRow("first character keeps the default pointer")
+        << "www.ab x" << qsizetype(0) << false << plain << "" << plain;
+    QTest::newRow("right of a line's end")
+        << "see www.ab\r\nnext" << qsizetype(10) << true << hand << "" << plain;
+    QTest::newRow("last letter before a line break")
+        << "see www.ab\r\nnext" << qsizetype(9) << false << plain << "www.ab" << hand;
+    QTest::newRow("link starting a line")
+        << "first\r\nwww.ab next" << qsizetype(7) << false << plain << "www.ab" << hand;
     QTest::newRow("upper case") << "see WWW.AB now" << qsizetype(9) << false << hand << "WWW.AB" << plain;
     QTest::newRow("mail address") << "mail a@b now" << qsizetype(7) << false << plain << "a@b" << hand;
-    QTest::newRow("address without a domain") << "to x@ now" << qsizetype(5) << false << plain << "x@" << hand;
-    QTest::newRow("prefix after a bracket") << "see (www.ab) now" << qsizetype(10) << false << hand
-                                            << "(www.ab)" << plain;
-    QTest::newRow("tab belongs to the word") << "see a\twww.ab now" << qsizetype(11) << false << hand
-                                             << "a\twww.ab" << plain;
-    QTest::newRow("https at the end of the notes") << "go https://a" << qsizetype(11) << false << plain
-                                                   << "https://a" << hand;
+    QTest::newRow("address without a domain")
+        << "to x@ now" << qsizetype(5) << false << plain << "x@" << hand;
+    QTest::newRow("prefix after a bracket")
+        << "see (www.ab) now" << qsizetype(10) << false << hand << "(www.ab)" << plain;
+    QTest::newRow("tab belongs to the word")
+        << "see a\twww.ab now" << qsizetype(11) << false << hand << "a\twww.ab" << plain;
+    QTest::newRow("https at the end of the notes")
+        << "go https://a" << qsizetype(11) << false << plain << "https://a" << hand;
 }
 
 void TestLinks::lookup()
@@ -301,22 +302,38 @@ void TestLinks::mailAddresses_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("view");
 
-    QTest::newRow("address in a sentence") << "mail user@example.com now" << "_____user@example.com____";
-    QTest::newRow("angle brackets stay plain") << "<user@example.com>" << "_user@example.com_";
-    QTest::newRow("address at the start") << "user@example.com" << "user@example.com";
-    QTest::newRow("cleaned address not in the notes") << "a<user@example.com" << "______@___________";
-    QTest::newRow("cleaned address found further on") << "a<b@c.d x ab@c.d" << "__________ab@c.d";
-    QTest::newRow("bracketed, then plain") << "<a@b.com> and x@y.org" << "_a@b.com______x@y.org";
-    QTest::newRow("two on one line") << "a@b.com and c@d.org x" << "a@b.com_____c@d.org__";
-    QTest::newRow("no at sign") << "no address here." << "________________";
-    QTest::newRow("at sign first") << "@x.com first" << "____________";
-    QTest::newRow("hyphen after the dot ends it") << "mail a@b.c-d" << "_____a@b.c__";
-    QTest::newRow("second dot ends it") << "at a@b.c.d x" << "___a@b.c____";
-    QTest::newRow("runs on to the first dot") << "write a@b today. Bye" << "______a@b today.____";
-    QTest::newRow("over a line break to the dot") << "a@b\r\nc.com x" << "a@b__c.com__";
-    QTest::newRow("no dot: to the end") << "to a@b then" << "___a@b then";
-    QTest::newRow("dot before the at sign") << "see x.@y.z" << "____x.____";
-    QTest::newRow("one stretch holds the next") << "a@b c@d.com x" << "a@b c@d.com__";
+    QTest::newRow("address in a sentence") << "mail user@example.com now"
+                                           << "_____user@example.com____";
+    QTest::newRow("angle brackets stay plain") << "<user@example.com>"
+                                               << "_user@example.com_";
+    QTest::newRow("address at the start") << "user@example.com"
+                                          << "user@example.com";
+    QTest::newRow("cleaned address not in the notes") << "a<user@example.com"
+                                                      << "______@___________";
+    QTest::newRow("cleaned address found further on") << "a<b@c.d x ab@c.d"
+                                                      << "__________ab@c.d";
+    QTest::newRow("bracketed, then plain") << "<a@b.com> and x@y.org"
+                                           << "_a@b.com______x@y.org";
+    QTest::newRow("two on one line") << "a@b.com and c@d.org x"
+                                     << "a@b.com_____c@d.org__";
+    QTest::newRow("no at sign") << "no address here."
+                                << "________________";
+    QTest::newRow("at sign first") << "@x.com first"
+                                   << "____________";
+    QTest::newRow("hyphen after the dot ends it") << "mail a@b.c-d"
+                                                  << "_____a@b.c__";
+    QTest::newRow("second dot ends it") << "at a@b.c.d x"
+                                        << "___a@b.c____";
+    QTest::newRow("runs on to the first dot") << "write a@b today. Bye"
+                                              << "______a@b today.____";
+    QTest::newRow("over a line break to the dot") << "a@b\r\nc.com x"
+                                                  << "a@b__c.com__";
+    QTest::newRow("no dot: to the end") << "to a@b then"
+                                        << "___a@b then";
+    QTest::newRow("dot before the at sign") << "see x.@y.z"
+                                            << "____x.____";
+    QTest::newRow("one stretch holds the next") << "a@b c@d.com x"
+                                                << "a@b c@d.com__";
 }
 
 void TestLinks::mailAddresses()
@@ -336,18 +353,39 @@ void TestLinks::startupPass_data()
     QTest::addColumn<QString>("prefix"); // empty: the whole start-up pass
     QTest::addColumn<QString>("view");
 
-    QTest::newRow("link before a line break") << "see www.ab now\r\nnext" << "" << "____www.ab__________";
-    QTest::newRow("last line runs to the end") << "see www.ab now" << "" << "____www.ab now";
-    QTest::newRow("first character is never searched") << "www.ab now\r\n" << "" << "____________";
-    QTest::newRow("case is ignored") << "see WWW.AB now\r\n" << "" << "____WWW.AB______";
-    QTest::newRow("prefix inside a word") << "see xwww.ab now\r\n" << "" << "_____www.ab______";
-    QTest::newRow("link starting a later line") << "x\r\nwww.ab y\r\n" << "" << "___www.ab____";
-    QTest::newRow("two links on the last line") << "a www.x b http:y c" << "" << "__www.x b http:y c";
-    QTest::newRow("https") << "go https://a.b now\r\n" << "" << "___https://a.b______";
-    QTest::newRow("addresses and prefixes") << "mail a@b.com and ftp:x\r\n" << ""
+    QTest::newRow("link before a line break") << "see www.ab now\r\nnext"
+                                              << ""
+                                              << "____www.ab__________";
+    QTest::newRow("last line runs to the end") << "see www.ab now"
+                                               << ""
+                                               << "____www.ab now";
+    QTest::newRow("first character is never searched") << "www.ab now\r\n"
+                                                       << ""
+                                                       << "____________";
+    QTest::newRow("case is ignored") << "see WWW.AB now\r\n"
+                                     << ""
+                                     << "____WWW.AB______";
+    QTest::newRow("prefix inside a word") << "see xwww.ab now\r\n"
+                                          << ""
+                                          << "_____www.ab______";
+    QTest::newRow("link starting a later line") << "x\r\nwww.ab y\r\n"
+                                                << ""
+                                                << "___www.ab____";
+    QTest::newRow("two links on the last line") << "a www.x b http:y c"
+                                                << ""
+                                                << "__www.x b http:y c";
+    QTest::newRow("https") << "go https://a.b now\r\n"
+                           << ""
+                           << "___https://a.b______";
+    QTest::newRow("addresses and prefixes") << "mail a@b.com and ftp:x\r\n"
+                                            << ""
                                             << "_____a@b.com_____ftp:x__";
-    QTest::newRow("tab does not end a link") << "a\twww.x\ty z\r\n" << "" << "__www.x\ty____";
-    QTest::newRow("one prefix only") << "see www.a ftp:b\r\n" << "ftp:" << "__________ftp:b__";
+    QTest::newRow("tab does not end a link") << "a\twww.x\ty z\r\n"
+                                             << ""
+                                             << "__www.x\ty____";
+    QTest::newRow("one prefix only") << "see www.a ftp:b\r\n"
+                                     << "ftp:"
+                                     << "__________ftp:b__";
 }
 
 void TestLinks::startupPass()
@@ -382,17 +420,26 @@ void TestLinks::typing_data()
     QTest::addColumn<QString>("view");
     QTest::addColumn<qsizetype>("caret");
 
-    QTest::newRow("space") << "www.ab" << int(Qt::Key_Space) << "next" << "www.ab_____" << qsizetype(11);
-    QTest::newRow("enter") << "www.ab" << int(Qt::Key_Return) << "x" << "www.ab___" << qsizetype(9);
-    QTest::newRow("mail address") << "a@b" << int(Qt::Key_Space) << "" << "a@b_" << qsizetype(4);
-    QTest::newRow("upper case") << "WWW.AB" << int(Qt::Key_Space) << "" << "_______" << qsizetype(7);
-    QTest::newRow("prefix inside a word") << "xwww.ab" << int(Qt::Key_Space) << "" << "________" << qsizetype(8);
-    QTest::newRow("second word") << "see www.ab" << int(Qt::Key_Space) << "" << "____www.ab_" << qsizetype(11);
-    QTest::newRow("link starting a line") << "x\rwww.ab" << int(Qt::Key_Space) << "" << "___www.ab_"
-                                          << qsizetype(10);
-    QTest::newRow("https with enter") << "https://x" << int(Qt::Key_Return) << "" << "https://x__" << qsizetype(11);
-    QTest::newRow("plain word") << "hello" << int(Qt::Key_Space) << "" << "______" << qsizetype(6);
-    QTest::newRow("other keys colour nothing") << "www.ab" << int(Qt::Key_Tab) << "" << "_______" << qsizetype(7);
+    QTest::newRow("space") << "www.ab" << int(Qt::Key_Space) << "next"
+                           << "www.ab_____" << qsizetype(11);
+    QTest::newRow("enter") << "www.ab" << int(Qt::Key_Return) << "x"
+                           << "www.ab___" << qsizetype(9);
+    QTest::newRow("mail address") << "a@b" << int(Qt::Key_Space) << ""
+                                  << "a@b_" << qsizetype(4);
+    QTest::newRow("upper case") << "WWW.AB" << int(Qt::Key_Space) << ""
+                                << "_______" << qsizetype(7);
+    QTest::newRow("prefix inside a word") << "xwww.ab" << int(Qt::Key_Space) << ""
+                                          << "________" << qsizetype(8);
+    QTest::newRow("second word") << "see www.ab" << int(Qt::Key_Space) << ""
+                                 << "____www.ab_" << qsizetype(11);
+    QTest::newRow("link starting a line") << "x\rwww.ab" << int(Qt::Key_Space) << ""
+                                          << "___www.ab_" << qsizetype(10);
+    QTest::newRow("https with enter") << "https://x" << int(Qt::Key_Return) << ""
+                                      << "https://x__" << qsizetype(11);
+    QTest::newRow("plain word") << "hello" << int(Qt::Key_Space) << ""
+                                << "______" << qsizetype(6);
+    QTest::newRow("other keys colour nothing") << "www.ab" << int(Qt::Key_Tab) << ""
+                                               << "_______" << qsizetype(7);
 }
 
 void TestLinks::typing()
@@ -449,15 +496,24 @@ void TestLinks::click_data()
     QTest::addColumn<QString>("currentLink");
     QTest::addColumn<QString>("opened"); // empty: nothing is opened
 
-    QTest::newRow("www") << "www.ab" << "www.ab";
-    QTest::newRow("http") << "http://a.b/c?d=1" << "http://a.b/c?d=1";
-    QTest::newRow("mail address") << "a@b.com" << "mailto:a@b.com";
-    QTest::newRow("mailto with an address") << "mailto:a@b.com" << "mailto:a@b.com";
-    QTest::newRow("address without a domain") << "x@" << "mailto:x@";
-    QTest::newRow("plain word") << "plain" << "";
-    QTest::newRow("empty word") << "" << "";
-    QTest::newRow("upper-case prefix") << "HTTP://A.B" << "";
-    QTest::newRow("prefix after a bracket") << "(www.ab)" << "";
+    QTest::newRow("www") << "www.ab"
+                         << "www.ab";
+    QTest::newRow("http") << "http://a.b/c?d=1"
+                          << "http://a.b/c?d=1";
+    QTest::newRow("mail address") << "a@b.com"
+                                  << "mailto:a@b.com";
+    QTest::newRow("mailto with an address") << "mailto:a@b.com"
+                                            << "mailto:a@b.com";
+    QTest::newRow("address without a domain") << "x@"
+                                              << "mailto:x@";
+    QTest::newRow("plain word") << "plain"
+                                << "";
+    QTest::newRow("empty word") << ""
+                                << "";
+    QTest::newRow("upper-case prefix") << "HTTP://A.B"
+                                       << "";
+    QTest::newRow("prefix after a bracket") << "(www.ab)"
+                                            << "";
 }
 
 void TestLinks::click()
@@ -505,7 +561,7 @@ void TestLinks::longNotesStartupPass()
     m_box->setText(text);
     runStartupLinkPass(*m_box);
     QCOMPARE(colouredView(*m_box, link, 57),
-             QStringLiteral("____www.far.example___________someone@far.example________"));
+        QStringLiteral("____www.far.example___________someone@far.example________"));
     QCOMPARE(colouredView(*m_box, text.size() - 30), QString(30, u'_'));
 }
 

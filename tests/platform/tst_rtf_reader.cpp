@@ -450,8 +450,10 @@ void TestRtfReader::pictures()
     QVERIFY(f.isImageFormat());
     const QTextImageFormat image = f.toImageFormat();
     QCOMPARE(QSizeF(image.width(), image.height()), size);
+    // The file itself is kept, so that saving does not convert it.
     const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(image.name()));
-    QCOMPARE(resource.value<QImage>().size(), QSize(4, 3));
+    QCOMPARE(resource.typeId(), QMetaType::QByteArray);
+    QCOMPARE(QImage::fromData(resource.toByteArray()).size(), QSize(4, 3));
 }
 
 void TestRtfReader::lostContent_data()

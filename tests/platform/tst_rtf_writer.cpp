@@ -263,7 +263,8 @@ void TestRtfWriter::fragments_data()
         {"\\pnlcrm{\\pntxta)}", "{\\pntext iv)\\tab}item4"});
     row("capital letters", list(listFormat(QTextListFormat::ListUpperAlpha), 2),
         {"\\pnucltr", "{\\pntext B.\\tab}item2"});
-    row("nested", list(listFormat(QTextListFormat::ListDisc, 2), 1), {"\\fi-360\\li720\\f0\\fs20 item1"});
+    row("nested", list(listFormat(QTextListFormat::ListDisc, 2), 1),
+        {"{\\*\\pn\\pnlvlblt\\ilvl1\\pnf1", "\\fi-360\\li720\\f0\\fs20 item1"});
     row("paragraph after a list", [](QTextCursor &c) {
         list(listFormat(QTextListFormat::ListDisc), 1)(c);
         c.insertBlock(QTextBlockFormat());
