@@ -15,6 +15,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Penmarl"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.penmarl.Penmarl"));
     QApplication::setQuitOnLastWindowClosed(false);
     const QString dataFolder = locateDataFolder(QApplication::applicationDirPath());
     QtMessageBox messageBox;

@@ -187,6 +187,7 @@ void Form1::connectHandlers()
     connectWindowHandlers();
     connectHelpHandlers();
     connectCommandHandlers();
+    connectLinkHandlers();
 }
 
 bool Form1::notesChanged() const

@@ -98,6 +98,10 @@ public:
     void BulletsMNU_Click();
     void FontMNU_Click();
     void AboutMNU_Click();
+    void RichTextBox1_MouseMove(int button, int shift, float x, float y);
+    void RichTextBox1_Click();
+    void RichTextBox1_MouseDown(int button, int shift, float x, float y);
+    void RichTextBox1_KeyDown(int &keyCode, int shift);
     void WebsiteMNU_Click();
     // A mouse message of the tray icon: 0x0202 restores, 0x0205 pops up the tray menu.
     void trayMouseMessage(int code);
@@ -174,6 +178,7 @@ private:
     void connectWindowHandlers();
     void connectHelpHandlers();
     void connectCommandHandlers();
+    void connectLinkHandlers();
     void markIf(bool changed);
     // The close question and what follows it; false when the close is cancelled.
     bool QueryUnload();
