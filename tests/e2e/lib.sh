@@ -84,6 +84,12 @@ focused_on_main() {
     [ "$(xdotool getactivewindow)" = "$WID" ]
 }
 
+# Sets X and Y to the main window's absolute top-left corner (the menu bar's corner).
+window_corner() {
+    X=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {print $4}')
+    Y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/ {print $4}')
+}
+
 caption() {
     xdotool getwindowname "$WID"
 }
