@@ -135,6 +135,9 @@ void RichTextBox::Private::replaceContent(Fill fill)
 {
     Depth api(apiDepth);
     QTextDocument *doc = q->document();
+    // The caret leaves the document while it is filled: a caret there would be carried to the
+    // end of the new text, and moving it back to the top would first lay out the whole note.
+    q->setTextCursor(QTextCursor());
     {
         Depth whole(replacing);
         // No undo history for a load: it would hold a second copy of the whole note.

@@ -43,8 +43,14 @@ QString TextIndex::withCrLf(QStringView raw)
 
 int TextIndex::documentLength() const
 {
+    return m_documentLength;
+}
+
+void TextIndex::readDocumentLength()
+{
     // The document always ends with one paragraph break that is not part of the text.
-    return m_doc->characterCount() - 1;
+    // Reading the count walks the document's fragment tree, too slow to repeat per conversion.
+    m_documentLength = m_doc->characterCount() - 1;
 }
 
 qsizetype TextIndex::length() const
@@ -57,51 +63,73 @@ qsizetype TextIndex::separatorsBefore(int docPos) const
     return std::lower_bound(m_lineSeparators.begin(), m_lineSeparators.end(), docPos) - m_lineSeparators.begin();
 }
 
+const TextIndex::Paragraph &TextIndex::paragraphAt(int docPos) const
+{
+    if (docPos < m_last.position || docPos >= m_last.position + m_last.length) {
+        const QTextBlock block = m_doc->findBlock(docPos);
+        m_last = {block.position(), block.length(), block.blockNumber()};
+        findSeparators(m_last);
+    }
+    return m_last;
+}
+
+void TextIndex::findSeparators(Paragraph &paragraph) const
+{
+    paragraph.firstSeparator = separatorsBefore(paragraph.position);
+    paragraph.endSeparator = separatorsBefore(paragraph.position + paragraph.length);
+}
+
 qsizetype TextIndex::toTextPosition(int docPos) const
 {
     docPos = qBound(0, docPos, documentLength());
-    return qsizetype(docPos) + m_doc->findBlock(docPos).blockNumber() + separatorsBefore(docPos);
-}
-
-qsizetype TextIndex::blockTextStart(int blockNumber) const
-{
-    const int blockPos = m_doc->findBlockByNumber(blockNumber).position();
-    return qsizetype(blockPos) + blockNumber + separatorsBefore(blockPos);
+    const Paragraph &paragraph = paragraphAt(docPos);
+    const auto separators = m_lineSeparators.begin();
+    const qsizetype before = std::lower_bound(separators + paragraph.firstSeparator,
+                                              separators + paragraph.endSeparator, docPos) - separators;
+    return qsizetype(docPos) + paragraph.number + before;
 }
 
 int TextIndex::toDocumentPosition(qsizetype textPos) const
 {
+    // The answer is the last document position whose text position is at most textPos (the
+    // break itself when textPos falls between its CR and LF). Text positions grow by one or two
+    // per document position, so each probe bounds the answer from both sides; probing the ends
+    // of the range in turn closes it in a few steps unless nearly every character is a break,
+    // and halving whenever a probe gained little keeps the worst case at O(log n) probes.
     textPos = qBound(qsizetype(0), textPos, length());
-
-    // The last paragraph that starts at or before textPos.
-    int lo = 0;
-    int hi = m_doc->blockCount() - 1;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (blockTextStart(mid) <= textPos)
-            lo = mid;
-        else
-            hi = mid - 1;
+    qsizetype lo = 0;
+    qsizetype hi = documentLength();
+    qsizetype probe = qMin(textPos, hi);
+    // Most conversions land in the paragraph of the one before: start from it when they do.
+    if (m_last.position >= 0) {
+        const int breakPos = m_last.position + m_last.length - 1;
+        const qsizetype start = toTextPosition(m_last.position);
+        if (textPos >= start && textPos <= toTextPosition(breakPos) + 1) {
+            lo = m_last.position;
+            hi = breakPos;
+            probe = qMin(lo + (textPos - start), hi);
+        }
     }
-    const QTextBlock block = m_doc->findBlockByNumber(lo);
-    const int blockPos = block.position();
-    const int breakPos = blockPos + block.length() - 1;
-
-    // Line separator i (counted over the whole document) sits at text position
-    // m_lineSeparators[i] + lo + i; find how many of this paragraph's lie before textPos.
-    qsizetype a = separatorsBefore(blockPos);
-    qsizetype b = separatorsBefore(breakPos);
-    while (a < b) {
-        const qsizetype mid = a + (b - a) / 2;
-        if (m_lineSeparators[mid] + lo + mid < textPos)
-            a = mid + 1;
+    qsizetype width = hi - lo;
+    for (;;) {
+        const qsizetype atProbe = toTextPosition(int(probe));
+        const bool below = atProbe <= textPos;
+        if (below) {
+            lo = probe;
+            hi = qMin(hi, probe + (textPos - atProbe));
+        } else {
+            hi = probe - 1;
+            lo = qMax(lo, probe - (atProbe - textPos));
+        }
+        if (lo >= hi)
+            return int(lo);
+        const qsizetype previousWidth = width;
+        width = hi - lo;
+        if (2 * width > previousWidth)
+            probe = lo + (width + 1) / 2;
         else
-            b = mid;
+            probe = below ? hi : lo;
     }
-    if (a > 0 && m_lineSeparators[a - 1] >= blockPos
-        && m_lineSeparators[a - 1] + lo + (a - 1) + 1 == textPos)
-        return m_lineSeparators[a - 1]; // between the CR and the LF of a line separator
-    return int(qMin(textPos - lo - a, qsizetype(breakPos)));
 }
 
 QString TextIndex::rawText(int from, int to) const
@@ -156,12 +184,14 @@ QString TextIndex::mid(qsizetype pos, qsizetype count) const
 
 void TextIndex::contentsChanged(int position, int charsRemoved, int charsAdded)
 {
+    readDocumentLength();
     const int docLength = documentLength();
     position = qBound(0, position, docLength);
     // Wholesale changes count the document's final paragraph break among the added
     // characters, which is not part of the text.
     const int addedEnd = qBound(position, position + charsAdded, docLength);
     const QString added = rawText(position, addedEnd);
+    followParagraph(position, charsRemoved, charsAdded, added);
 
     auto first = std::lower_bound(m_lineSeparators.begin(), m_lineSeparators.end(), position);
     auto last = std::lower_bound(first, m_lineSeparators.end(), position + charsRemoved);
@@ -177,6 +207,8 @@ void TextIndex::contentsChanged(int position, int charsRemoved, int charsAdded)
     m_lineSeparators.insert(m_lineSeparators.begin() + insertAt, inserted.begin(), inserted.end());
     if (!m_lineSeparators.empty() && (m_lineSeparators.front() < 0 || m_lineSeparators.back() >= docLength))
         rebuildSeparators(); // the document reported less than it changed
+    if (m_last.position >= 0)
+        findSeparators(m_last);
 
     if (!m_textValid)
         return;
@@ -194,6 +226,21 @@ void TextIndex::contentsChanged(int position, int charsRemoved, int charsAdded)
         m_text.replace(start, removedText, addedText);
 }
 
+void TextIndex::followParagraph(int position, int charsRemoved, int charsAdded, QStringView added)
+{
+    if (m_last.position < 0)
+        return;
+    const int breakPos = m_last.position + m_last.length - 1;
+    if (position > breakPos)
+        return; // wholly after it
+    const bool inside = position >= m_last.position && position + charsRemoved <= breakPos
+        && std::none_of(added.begin(), added.end(), [](QChar c) { return isBreak(c) && c != QChar::LineSeparator; });
+    if (inside)
+        m_last.length += charsAdded - charsRemoved;
+    else
+        m_last = {};
+}
+
 void TextIndex::rebuildSeparators()
 {
     const QString raw = m_doc->toRawText();
@@ -206,7 +253,9 @@ void TextIndex::rebuildSeparators()
 
 void TextIndex::rebuild()
 {
+    readDocumentLength();
     rebuildSeparators();
+    m_last = {};
     m_text = QString();
     m_textValid = false;
 }

@@ -11,8 +11,9 @@ class QTextDocument;
 //
 // A text position is the document position plus the paragraph breaks and line separators
 // before it. Paragraph breaks are counted by the document's own block tree; line separators
-// are rare, so their document positions are kept in a sorted list. Both conversions cost
-// O(log n) plus at most the length of one paragraph. The text is built once and then patched
+// are rare, so their document positions are kept in a sorted list. A text position costs
+// O(log n); a document position a few of those (O(log n) of them at worst). Both are O(1)
+// again in the paragraph of the conversion before. The text is built once and then patched
 // change by change, so that typing into a large note never rebuilds it.
 class TextIndex
 {
@@ -38,14 +39,31 @@ public:
     static QString withCrLf(QStringView raw);
 
 private:
+    // A paragraph as the document's block tree places it.
+    struct Paragraph
+    {
+        int position = -1;
+        int length = 0; // its break included
+        int number = 0;
+        // Its line separators: [firstSeparator, endSeparator) in m_lineSeparators.
+        qsizetype firstSeparator = 0;
+        qsizetype endSeparator = 0;
+    };
+
+    const Paragraph &paragraphAt(int docPos) const;
+    void findSeparators(Paragraph &paragraph) const;
+    void followParagraph(int position, int charsRemoved, int charsAdded, QStringView added);
     int documentLength() const;
+    void readDocumentLength();
     qsizetype separatorsBefore(int docPos) const;
-    qsizetype blockTextStart(int blockNumber) const;
     QString rawText(int from, int to) const;
     void rebuildSeparators();
 
     QTextDocument *m_doc;
+    int m_documentLength = 0;
     std::vector<int> m_lineSeparators;
+    // The paragraph of the last conversion: nearby conversions skip the block tree.
+    mutable Paragraph m_last;
     mutable QString m_text;
     mutable bool m_textValid = false;
 };

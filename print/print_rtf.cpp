@@ -112,6 +112,9 @@ QRect toRect(const Edges &edges)
 bool PrintRTF(RichTextBox &rtf, PrinterService &printer, int nnLeftMarginWidth, int nnTopMarginHeight,
     int nnRightMarginWidth, int nnBottomMarginHeight)
 {
+    // A job that failed left its layout behind, made for another printer and perhaps for other
+    // text: nothing carries over from one job to the next.
+    rtf.endFormatRange();
     if (!printer.PrintBlank() || !printer.setScaleMode(PrinterService::Twips))
         return false;
     const std::optional<Edges> wanted = drawingEdges(

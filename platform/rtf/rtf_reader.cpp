@@ -214,6 +214,12 @@ bool Reader::skipsFallback(Token &t)
 
 void Reader::skipCurrentGroup()
 {
+    if (m_stack.size() < 2) {
+        // The document group itself is never skipped: a stray \* there loses nothing.
+        top().starred = false;
+        m_malformed = true;
+        return;
+    }
     if (!m_tokens.skipGroup())
         m_malformed = true;
     m_stack.pop_back();

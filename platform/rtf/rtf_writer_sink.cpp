@@ -158,7 +158,9 @@ void Sink::putHexByte(uchar byte)
 }
 
 // The question mark is what a reader that skips \u shows; it stays on the line of its \u, as a
-// reader counts what it skips after \u in characters, and a line break is none.
+// reader counts what it skips after \u in characters, and a line break is none. The space
+// before it ends the number as a delimiter should: pandoc otherwise takes the question mark
+// for the delimiter and skips the next character of the text instead.
 void Sink::putUnicode(char16_t c)
 {
     breakBeforeToken();
@@ -171,7 +173,9 @@ void Sink::putUnicode(char16_t c)
         magnitude = 0x10000 - c;
     }
     putDigits(magnitude);
-    *m_p++ = '?';
+    m_p[0] = ' ';
+    m_p[1] = '?';
+    m_p += 2;
     m_delimit = false;
 }
 

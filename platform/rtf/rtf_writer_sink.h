@@ -32,7 +32,7 @@ public:
     void openGroup();
     void closeGroup();
     // Text escaped: \ { } as control symbols, tab, line separator and no-break space as their
-    // control words, code page 1252 as \'xx, everything else as \uN? (one per UTF-16 unit, so
+    // control words, code page 1252 as \'xx, everything else as \uN ? (one per UTF-16 unit, so
     // that a character outside the BMP becomes its two surrogates).
     void text(QStringView s);
     // Binary data as hexadecimal digits on lines of their own.
@@ -44,7 +44,7 @@ public:
 private:
     static constexpr qsizetype kSoftLine = 200;
     static constexpr qsizetype kHardLine = 255;
-    // \u-12345? plus a line break and a delimiter in front of it.
+    // \u-12345 ? plus a line break and a delimiter in front of it.
     static constexpr qsizetype kMostBytesPerUnit = 16;
 
     qsizetype lineLength() const { return m_p - m_lineStart; }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -189,6 +190,7 @@ private slots:
     void editedByUser();
     void notEditedByApi();
     void clipboardPlainTextOnly();
+    void noContextMenu();
     void charFromPos_data();
     void charFromPos();
     void formatRange();
@@ -286,6 +288,14 @@ void TestRichTextBox::textFollowsEdits()
         }
         QCOMPARE(box.Text(), documentText(box.document()));
         QCOMPARE(box.TextLength(), box.Text().size());
+        // The paragraph and line break index followed as well.
+        QString source = box.document()->toRawText();
+        source.replace(QChar::ParagraphSeparator, u'\n');
+        for (int probe = 0; probe < 4; ++probe) {
+            const qsizetype doc = random.bounded(int(source.size() + 1));
+            QCOMPARE(box.toTextPosition(doc), countedTextPosition(source, doc));
+            QCOMPARE(box.toDocumentPosition(countedTextPosition(source, doc)), doc);
+        }
     }
 }
 
@@ -834,6 +844,8 @@ void TestRichTextBox::editedByUser_data()
     QTest::newRow("paste") << QStringLiteral("paste");
     QTest::newRow("cut") << QStringLiteral("cut");
     QTest::newRow("undo of the program's formatting") << QStringLiteral("undo format");
+    QTest::newRow("input method") << QStringLiteral("input method");
+    QTest::newRow("drop") << QStringLiteral("drop");
 }
 
 void TestRichTextBox::editedByUser()
@@ -868,6 +880,22 @@ void TestRichTextBox::editedByUser()
         QCOMPARE(edited.count(), 0);
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!has(formatAt(box, 0), Format::Bold));
+    } else if (edit == u"input method") {
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral(u"\u00E9"));
+        QApplication::sendEvent(&box, &composed);
+        QVERIFY(box.Text().contains(QChar(0xE9)));
+    } else if (edit == u"drop") {
+        QMimeData dragged;
+        dragged.setHtml(QStringLiteral("<b>dropped</b>"));
+        dragged.setText(QStringLiteral("dropped"));
+        const QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box.viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box.viewport(), &drop);
+        QVERIFY(box.Text().contains(QStringLiteral("dropped")));
+        QVERIFY(!has(formatAt(box, box.Text().indexOf(QStringLiteral("dropped"))), Format::Bold));
     }
     QVERIFY(edited.count() >= 1);
     QCOMPARE(box.Text(), documentText(box.document()));
@@ -929,6 +957,18 @@ void TestRichTextBox::clipboardPlainTextOnly()
     QVERIFY(!has(formatAt(box, 2), Format::Bold));
     QVERIFY(!has(formatAt(box, 2), Format::Italic));
     QCOMPARE(box.SelStart(), 12);
+}
+
+void TestRichTextBox::noContextMenu()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("text"));
+    box.resize(200, 100);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), box.viewport()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(box.viewport(), &menu);
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 void TestRichTextBox::charFromPos_data()

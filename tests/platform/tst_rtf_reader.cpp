@@ -503,6 +503,7 @@ void TestRtfReader::malformed_data()
     QTest::newRow("over-long control word") << "{\\rtf1 \\" + QByteArray(40, 'b') + " x}" << true << false << "x";
     QTest::newRow("over-long number") << QByteArray("{\\rtf1 \\fs123456789012 x}") << true << false << "x";
     QTest::newRow("number beyond int") << QByteArray("{\\rtf1 \\u9999999999 ?x}") << true << false << u"\uFFFDx"_qs;
+    QTest::newRow("\\* in the document group") << QByteArray("{\\rtf1 a\\*\\foo b\\*{c}d}") << true << false << "abd";
     QTest::newRow("destination word in the document group") << QByteArray("{\\rtf1 \\pict a}") << true << true << "a";
     QTest::newRow("100 000 nested groups") << "{\\rtf1 " + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "y}" << true
                                            << false << "y";

@@ -164,11 +164,11 @@ void TestRtfWriter::fragments_data()
     row("code page 1252 letters", text(QStringLiteral("caf\u00e9 \u00f1\u00fc")), {"caf\\'E9 \\'F1\\'FC"});
     row("code page 1252 punctuation", text(QStringLiteral("\u20ac \u201cq\u201d \u2013\u2026")),
         {"\\'80 \\'93q\\'94 \\'96\\'85"});
-    row("outside code page 1252", text(QStringLiteral("\u03a9\u043b")), {"\\u937?\\u1083?"});
-    row("above 32767 as negative", text(QStringLiteral("\ufb01\ufffd")), {"\\u-1279?\\u-3?"});
+    row("outside code page 1252", text(QStringLiteral("\u03a9\u043b")), {"\\u937 ?\\u1083 ?"});
+    row("above 32767 as negative", text(QStringLiteral("\ufb01\ufffd")), {"\\u-1279 ?\\u-3 ?"});
     row("outside the BMP as two surrogates", text(QStringLiteral("a\U0001F600b")),
-        {"a\\u-10179?\\u-8704?b"});
-    row("C1 control", text(QStringLiteral("\u0081")), {"\\u129?"});
+        {"a\\u-10179 ?\\u-8704 ?b"});
+    row("C1 control", text(QStringLiteral("\u0081")), {"\\u129 ?"});
     row("tab", text(QStringLiteral("a\tb")), {"a\\tab b"});
     row("digit after a control word", text(QStringLiteral("\t1")), {"\\tab 1"});
     row("punctuation after a control word", text(QStringLiteral("\t.")), {"\\tab."});
@@ -363,7 +363,7 @@ void TestRtfWriter::linesStayShort_data()
     QByteArray cjkWritten;
     for (int i = 0; i < 500; ++i) {
         cjk += QChar(char16_t(0x4E00 + i));
-        cjkWritten += "\\u" + QByteArray::number(0x4E00 + i) + '?';
+        cjkWritten += "\\u" + QByteArray::number(0x4E00 + i) + " ?";
     }
     // After the size of the first run: a space that ends the control word, then the text.
     QTest::newRow("prose") << prose << " " + prose.toLatin1();
@@ -381,7 +381,7 @@ void TestRtfWriter::linesStayShort()
     for (const QByteArray &line : rtf.split('\n'))
         QVERIFY2(line.size() <= 270, line.constData());
     QVERIFY(withoutLineBreaks(rtf).contains("\\fs20" + written + "\\par}"));
-    static const QRegularExpression splitToken(QStringLiteral("\\\\u-?\\d+\\r\\n|\\\\'[0-9A-F]?\\r\\n"));
+    static const QRegularExpression splitToken(QStringLiteral("\\\\u-?\\d+ ?\\r\\n|\\\\'[0-9A-F]?\\r\\n"));
     QVERIFY(!splitToken.match(QString::fromLatin1(rtf)).hasMatch());
 }
 

@@ -225,6 +225,7 @@ private slots:
     void selectionChangesNothing();
     void formattingSurvives();
     void nothingCarriesOverToTheNextJob();
+    void failedJobLeavesNothingBehind();
     void stepsInOrder();
     void failingStepEndsAtOnce_data();
     void failingStepEndsAtOnce();
@@ -466,6 +467,23 @@ void TestPrint::nothingCarriesOverToTheNextJob()
     const QString second = pdfPath(QStringLiteral("second"));
     QVERIFY(print(box, second));
     QCOMPARE(printedText(second), QStringLiteral("The second thoughts"));
+}
+
+void TestPrint::failedJobLeavesNothingBehind()
+{
+    RichTextBox box;
+    box.setText(numberedLines(150));
+    {
+        QtPrinterService real(pdfPath(QStringLiteral("failed")), letterWithBorder(QMarginsF(10, 10, 10, 10)));
+        ScriptedPrinter printer(real);
+        printer.failing = QStringLiteral("NewPage");
+        QVERIFY(!PrintRTF(box, printer, 500, 500, 2500, 500));
+    }
+
+    box.setText(QStringLiteral("The second thoughts"));
+    const QString pdf = pdfPath(QStringLiteral("next"));
+    QVERIFY(print(box, pdf));
+    QCOMPARE(printedText(pdf), QStringLiteral("The second thoughts"));
 }
 
 void TestPrint::stepsInOrder()
