@@ -4,12 +4,16 @@
 #   bench/compare-readers.sh [BUILD_DIR]       (default: build)
 #   COMPARE_SIZES="1 10"     sizes in MB of the generated files
 #   COMPARE_TIMEOUT=300      seconds one tool may take on one file before it is stopped
+#   COMPARE_TOOLS="rtf2text pandoc unrtf soffice"   which of them to run
+# wall_s is elapsed time, cpu_s user plus system time (steadier on a busy machine), peak_mb the
+# largest resident size of the tool's processes, text_kb the size of the text it wrote.
 # Needs penmarl-gen-notes and rtf2text built in BUILD_DIR, and GNU time (/usr/bin/time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 sizes=${COMPARE_SIZES:-1 10}
 limit=${COMPARE_TIMEOUT:-300}
+tools=${COMPARE_TOOLS:-rtf2text pandoc unrtf soffice}
 
 gen=$build/bench/penmarl-gen-notes
 rtf2text=$build/tools/rtf2text
@@ -44,22 +48,26 @@ tool_command() {
 }
 
 # A fresh LibreOffice profile takes seconds to set up on first use; that is not reading.
-if command -v soffice >/dev/null; then
+if [[ " $tools " == *" soffice "* ]] && command -v soffice >/dev/null; then
     printf '{\\rtf1 warm up\\par}' >"$work/warmup.rtf"
     timeout "$limit" soffice "$profile" --headless --convert-to txt:Text --outdir "$work/lo" \
         "$work/warmup.rtf" >/dev/null 2>&1 || true
 fi
 
-printf '%-9s %7s %9s %10s %9s  %s\n' tool size_mb wall_s peak_mb text_kb status
+row() { printf '%-9s %7s %9s %9s %9s %9s  %s\n' "$@"; }
+row tool size_mb wall_s cpu_s peak_mb text_kb status
 for size in $sizes; do
     file=$work/notes_${size}mb.rtf
     "$gen" "$size" "$file"
-    for tool in rtf2text pandoc unrtf soffice; do
+    for tool in $tools; do
         out=$work/$tool-$size.txt
         if ! cmd=$(tool_command "$tool" "$file" "$out"); then
-            missing="not installed"
-            [ "$tool" = rtf2text ] && missing="not built in $build"
-            printf '%-9s %7s %9s %10s %9s  %s\n' "$tool" "$size" - - - "$missing"
+            case $tool in
+            rtf2text) missing="not built in $build" ;;
+            pandoc | unrtf | soffice) missing="not installed" ;;
+            *) missing="unknown tool" ;;
+            esac
+            row "$tool" "$size" - - - - "$missing"
             continue
         fi
         rm -f "$out"
@@ -68,8 +76,12 @@ for size in $sizes; do
         [ "$status" = "exit 124" ] && status="timed out after ${limit}s"
         wall=$(sed -n 's/.*Elapsed (wall clock) time.*: //p' "$work/time" |
             awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }')
-        peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time" | awk '{ printf "%.0f", $1 / 1024 }')
+        cpu=$(sed -n 's/.*\(User\|System\) time (seconds): //p' "$work/time" | awk '{ s += $1 } END { printf "%.2f", s }')
+        # A stopped tool's own processes were never waited for: its peak is not known.
+        peak=-
+        [ "$status" = ok ] &&
+            peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time" | awk '{ printf "%.0f", $1 / 1024 }')
         text=$( [ -f "$out" ] && awk -v b="$(wc -c <"$out")" 'BEGIN { printf "%.0f", b / 1024 }' || echo -)
-        printf '%-9s %7s %9s %10s %9s  %s\n' "$tool" "$size" "${wall:--}" "${peak:--}" "$text" "$status"
+        row "$tool" "$size" "${wall:--}" "${cpu:--}" "${peak:--}" "$text" "$status"
     done
 done

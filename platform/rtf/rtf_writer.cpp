@@ -338,9 +338,12 @@ QString DocumentWriter::familyOf(const QTextCharFormat &format) const
     return family.isEmpty() ? m_defaultFamily : family;
 }
 
+// A transparent brush paints nothing; written as its RGB it would turn into black.
 int DocumentWriter::colorOf(const QBrush &brush)
 {
-    return brush.style() == Qt::NoBrush ? 0 : m_colors.color(brush.color().rgb());
+    if (brush.style() == Qt::NoBrush || brush.color().alpha() == 0)
+        return 0;
+    return m_colors.color(brush.color().rgb());
 }
 
 const ParaState &DocumentWriter::paraState(const QTextBlock &block)

@@ -202,6 +202,9 @@ void TestRtfWriter::fragments_data()
         {"{\\colortbl ;\\red255\\green0\\blue0;}", "\\cf1 x\\cf0 y"});
     row("background", formatted([](QTextCharFormat &f) { f.setBackground(QColor(0, 128, 255)); }),
         {"{\\colortbl ;\\red0\\green128\\blue255;}", "\\highlight1 x\\highlight0 y"});
+    row("transparent background",
+        formatted([](QTextCharFormat &f) { f.setBackground(QColor(Qt::transparent)); }),
+        {"{\\colortbl ;}", "\\f0\\fs20 xy"}, {"\\highlight"});
     row("font face",
         formatted([](QTextCharFormat &f) { f.setFontFamilies({QStringLiteral("Courier New")}); }),
         {"{\\f1\\fnil\\fcharset0 Courier New;}", "\\f1\\fs20 x\\f0 y"});
