@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/common_dialog.h"
 #include "platform/message_box.h"
+#include "platform/printer.h"
 #include "platform/running_copy.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
@@ -25,8 +26,9 @@ int main(int argc, char *argv[])
     QtScreen screen;
     QtClock clock;
     QtTray tray;
+    QtPrinterService printer;
     LocalRunningCopy runningCopy(dataFolder);
-    const Services services{&messageBox, &dialogs, &clipboard, &shell, &tray, &screen, &clock, &runningCopy};
+    const Services services{&messageBox, &dialogs, &clipboard, &shell, &tray, &screen, &clock, &runningCopy, &printer};
     Form1 form(services, dataFolder);
     if (!form.Form_Load())
         return 0;

@@ -182,6 +182,7 @@ void Form1::connectHandlers()
     onClick(RevertMNU, &Form1::RevertMNU_Click);
     onClick(AutosaveMNU, &Form1::AutosaveMNU_Click);
     onClick(ExitMNU, &Form1::ExitMNU_Click);
+    onClick(PrintMNU, &Form1::PrintMNU_Click);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(RichTextBox1, &RichTextBox::EditedByUser, this, &Form1::setModifiedMarker);
     connectWindowHandlers();

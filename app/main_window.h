@@ -97,6 +97,7 @@ public:
     void BackgroundMNU_Click();
     void BulletsMNU_Click();
     void FontMNU_Click();
+    void PrintMNU_Click();
     void AboutMNU_Click();
     void RichTextBox1_MouseMove(int button, int shift, float x, float y);
     void RichTextBox1_Click();

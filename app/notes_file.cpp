@@ -3,6 +3,7 @@
 
 #include "platform/message_box.h"
 #include "platform/rich_text_box.h"
+#include "print/print_rtf.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -179,4 +180,11 @@ void Form1::AutosaveMNU_Click()
         Timer1->start();
     }
     m_autosaveTicks = 0;
+}
+
+// Prints within the fixed margins; whatever the result, nothing is shown.
+void Form1::PrintMNU_Click()
+{
+    if (m_services.printer)
+        PrintRTF(*RichTextBox1, *m_services.printer, 500, 500, 2500, 500);
 }

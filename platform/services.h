@@ -8,6 +8,7 @@ class TrayService;
 class ScreenService;
 class ClockService;
 class RunningCopyService;
+class PrinterService;
 
 // The desktop services the main window uses, passed in by main() or by a test.
 struct Services
@@ -20,4 +21,5 @@ struct Services
     ScreenService *screen = nullptr;
     ClockService *clock = nullptr;
     RunningCopyService *runningCopy = nullptr;
+    PrinterService *printer = nullptr;
 };
