@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The system clipboard, plain text only.
+// The system clipboard, plain text only. Text put there has the desktop's own line breaks.
 class ClipboardService
 {
 public:

@@ -45,11 +45,6 @@ QColor fromBgr(qint32 color)
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-qint32 toBgr(const QColor &color)
-{
-    return qint32(color.red()) | (qint32(color.green()) << 8) | (qint32(color.blue()) << 16);
-}
-
 int buttonCode(Qt::MouseButtons buttons)
 {
     int code = 0;
@@ -118,6 +113,9 @@ public:
     // Above zero while the content is replaced as a whole; the index starts afresh afterwards.
     int replacing = 0;
     int pointer = DefaultPointer;
+    // The colour as set, also where it is not an RGB value (a negative number), so that it
+    // reads back unchanged.
+    qint32 backColor = 0x00FFFFFF;
     QCursor icon;
     bool leftPressed = false;
     std::unique_ptr<PageLayout> pages;
@@ -371,11 +369,12 @@ void RichTextBox::setSelBullet(bool on)
 
 qint32 RichTextBox::BackColor() const
 {
-    return toBgr(viewport()->palette().color(QPalette::Base));
+    return d->backColor;
 }
 
 void RichTextBox::setBackColor(qint32 color)
 {
+    d->backColor = color;
     QPalette background = viewport()->palette();
     background.setColor(QPalette::Base, fromBgr(color));
     viewport()->setPalette(background);

@@ -7,6 +7,8 @@ class ShellService;
 class TrayService;
 class ScreenService;
 class ClockService;
+class RunningCopyService;
+class PrinterService;
 
 // The desktop services the main window uses, passed in by main() or by a test.
 struct Services
@@ -18,4 +20,6 @@ struct Services
     TrayService *tray = nullptr;
     ScreenService *screen = nullptr;
     ClockService *clock = nullptr;
+    RunningCopyService *runningCopy = nullptr;
+    PrinterService *printer = nullptr;
 };

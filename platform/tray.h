@@ -26,3 +26,22 @@ public:
 signals:
     void mouseMessage(int code);
 };
+
+class QSystemTrayIcon;
+
+// The tray over QSystemTrayIcon: a left click becomes 0x0202, the context request 0x0205, a
+// double click 0x0203. It never shows a menu of its own; the program pops up its own.
+class QtTray : public TrayService
+{
+    Q_OBJECT
+public:
+    explicit QtTray(QObject *parent = nullptr);
+    ~QtTray() override;
+    bool add(const QIcon &icon, const QString &tip) override;
+    void remove() override;
+    bool isPresent() const override;
+    bool isAvailable() const override;
+
+private:
+    QSystemTrayIcon *m_icon = nullptr;
+};

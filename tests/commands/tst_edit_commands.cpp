@@ -109,7 +109,7 @@ void TestEditCommands::copyAndCut_data()
     QTest::newRow("cut a selection") << true << "alpha beta" << 0 << 6 << "alpha " << "beta";
     QTest::newRow("cut nothing selected") << true << "alpha beta" << 3 << 0 << "" << "alpha beta";
     QTest::newRow("cut across a line break")
-        << true << "one\r\ntwo\r\nthree" << 2 << 6 << "e\r\ntwo" << "on\r\nthree";
+        << true << "one\r\ntwo\r\nthree" << 2 << 6 << "e\ntwo" << "on\r\nthree";
 }
 
 // The clipboard is cleared before it is written, so its old content is gone even when nothing
@@ -152,7 +152,8 @@ void TestEditCommands::copyThenPasteGivesPlainText()
 
     m_window->select(0, 10);
     commands::Copy(rch, m_clipboard);
-    QCOMPARE(m_clipboard.text(), QStringLiteral("red\r\nplain"));
+    // Other programs get the desktop's own line break.
+    QCOMPARE(m_clipboard.text(), QStringLiteral("red\nplain"));
 
     m_window->select(7, 0); // inside "plain"
     QVERIFY(commands::Paste(rch, m_clipboard));

@@ -1,0 +1,129 @@
+# Shared set-up of the end-to-end tests: a private X display with a window manager, a private
+# home and data folder, and helpers to drive the real program with xdotool.
+set -euo pipefail
+
+: "${PENMARL_BIN:?PENMARL_BIN must name the program}"
+E2E_NAME=$(basename "$0" .sh)
+E2E_OUT=${PENMARL_E2E_OUT:-$(dirname "$PENMARL_BIN")/e2e-output}/$E2E_NAME
+mkdir -p "$E2E_OUT"
+E2E_TMP=$(mktemp -d)
+export HOME=$E2E_TMP/home XDG_DATA_HOME=$E2E_TMP/data XDG_CONFIG_HOME=$E2E_TMP/config
+export XDG_RUNTIME_DIR=$E2E_TMP/run XDG_CACHE_HOME=$E2E_TMP/cache
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY SESSION_MANAGER
+export QT_QPA_PLATFORM=xcb
+DATA=$XDG_DATA_HOME/Penmarl
+NOTES=$DATA/Penmarl!.rtf
+SETTINGS=$DATA/Penmarl!.ini
+E2E_PIDS=()
+
+e2e_cleanup() {
+    local status=$?
+    [ $status -ne 0 ] && screenshot failure 2>/dev/null || true
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$E2E_TMP"
+    exit $status
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Waits until a command succeeds, for up to $1 seconds.
+wait_for() {
+    local seconds=$1
+    shift
+    local end=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.1
+    done
+}
+
+start_display() {
+    local n
+    for n in $(seq 90 140); do
+        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || break
+    done
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -dpi 96 >"$E2E_OUT/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    export DISPLAY=":$n"
+    wait_for 10 xdpyinfo || fail "Xvfb did not start"
+    openbox >"$E2E_OUT/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 10 wmctrl -m || fail "openbox did not start"
+}
+
+start_tray() {
+    trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+        --transparent false >"$E2E_OUT/trayer.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 10 xdotool search --class trayer || fail "trayer did not start"
+}
+
+# Starts the program and waits for its main window; WID is its window.
+start_penmarl() {
+    "$PENMARL_BIN" >"$E2E_OUT/penmarl.log" 2>&1 &
+    PENMARL_PID=$!
+    E2E_PIDS+=($PENMARL_PID)
+    wait_for 15 main_window || fail "the main window did not show"
+    WID=$(main_window)
+    xdotool windowactivate --sync "$WID" 2>/dev/null || true
+    wait_for 5 focused_on_main || true
+}
+
+main_window() {
+    xdotool search --onlyvisible --name '^Penmarl! 2000( \*)?$' | head -n 1 | grep .
+}
+
+focused_on_main() {
+    [ "$(xdotool getactivewindow)" = "$WID" ]
+}
+
+# Sets X and Y to the main window's absolute top-left corner (the menu bar's corner).
+window_corner() {
+    X=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {print $4}')
+    Y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/ {print $4}')
+}
+
+caption() {
+    xdotool getwindowname "$WID"
+}
+
+expect_caption() {
+    wait_for 5 test "$(caption)" = "$1" || fail "caption is '$(caption)', expected '$1'"
+}
+
+type_text() {
+    xdotool type --delay 30 --window "$WID" "$1"
+}
+
+keys() {
+    xdotool key --delay 80 "$@"
+}
+
+# Waits for a window with this exact name to show, and prints its id.
+window_named() {
+    wait_for 10 xdotool search --onlyvisible --name "^$1\$" || fail "no window '$1'"
+    xdotool search --onlyvisible --name "^$1\$" | head -n 1
+}
+
+screenshot() {
+    import -window root "$E2E_OUT/$1.png"
+}
+
+wait_exit() {
+    local end=$((SECONDS + ${2:-10}))
+    while kill -0 "$1" 2>/dev/null; do
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.1
+    done
+}
+
+notes_text() {
+    "$RTF2TEXT_BIN" "$NOTES"
+}
