@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -24,6 +25,20 @@ public:
     int page(QPainter *painter, const QRectF &rect, const QRectF &clip, int from);
 
 private:
+    // The lines of one page: from line firstLine of paragraph first, top to bottom in the
+    // layout's coordinates; next is the document position of the first line left over.
+    struct Span
+    {
+        QTextBlock first;
+        int firstLine = 0;
+        qreal top = 0;
+        qreal bottom = 0;
+        int next = 0;
+    };
+
+    Span measure(int from, qreal height) const;
+    void draw(QPainter *painter, const Span &span, qreal width) const;
+
     std::unique_ptr<QTextDocument> m_doc;
     int m_dpiX;
     int m_dpiY;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -35,6 +37,12 @@ QString withCrLf(QString source)
     source.replace(u'\n', QStringLiteral("\r\n"));
     source.replace(lineSeparator, QStringLiteral("\r\n"));
     return source;
+}
+
+QString withoutSpaces(QString text)
+{
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text;
 }
 
 // The text position of a document position, counted character by character.
@@ -97,6 +105,63 @@ void record(RichTextBox &box, KeyRecord &keys)
     QObject::connect(&box, &RichTextBox::KeyUp, &box,
                      [&keys](int code, int shift) { keys.ups.append({code, shift}); });
 }
+
+// A page that keeps the text drawn on it, whatever the clip hides.
+class RecordedPage : public QPaintDevice
+{
+public:
+    QString text() const { return m_engine.text; }
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return 850;
+        case PdmHeight:
+            return 1100;
+        case PdmWidthMM:
+            return 216;
+        case PdmHeightMM:
+            return 279;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 100;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine()
+            : QPaintEngine(AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override { }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        void drawPath(const QPainterPath &) override { }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+        void drawTextItem(const QPointF &, const QTextItem &item) override { text += item.text(); }
+        Type type() const override { return User; }
+        QString text;
+    };
+    mutable Engine m_engine;
+};
 
 enum class Format { Color, Bold, Italic, StrikeThru, Underline, FontName, FontSize };
 
@@ -193,7 +258,9 @@ private slots:
     void noContextMenu();
     void charFromPos_data();
     void charFromPos();
+    void formatRange_data();
     void formatRange();
+    void formatRangeDrawsInsideTheRectangle();
     void sizesInTwips();
     void mousePointer();
     void largeDocument();
@@ -1010,7 +1077,51 @@ void TestRichTextBox::charFromPos()
     QCOMPARE(box.charFromPos(box.viewport()->mapTo(&box, inViewport)), found);
 }
 
+void TestRichTextBox::formatRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QStringList lines;
+    QStringList words;
+    for (int i = 0; i < 150; ++i)
+        lines << QStringLiteral("Line %1 of the note").arg(i);
+    for (int i = 0; i < 3000; ++i)
+        words << QStringLiteral("word%1").arg(i);
+    QTest::newRow("short paragraphs") << lines.join(QStringLiteral("\r\n"));
+    QTest::newRow("one paragraph over several pages") << words.join(u' ');
+    QTest::newRow("paragraphs of both kinds") << lines.mid(0, 40).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")
+            + words.join(u' ') + QStringLiteral("\r\n") + lines.join(QStringLiteral("\r\n"));
+}
+
 void TestRichTextBox::formatRange()
+{
+    QFETCH(QString, text);
+    RichTextBox box;
+    box.setText(text);
+    const qsizetype length = box.TextLength();
+    const QRect pageTwips(0, 0, 12240, 15840);
+    const QRect textTwips(1440, 1440, 12240 - 2 * 1440, 15840 - 2 * 1440);
+
+    // Every character on exactly one page, pages full up to the last, breaks between lines.
+    QStringList printed;
+    qsizetype from = 0;
+    while (from < length && printed.size() < 100) {
+        RecordedPage page;
+        QPainter painter(&page);
+        const qsizetype next = box.formatRange(&painter, textTwips, pageTwips, from);
+        QVERIFY2(next > from, "every page takes something");
+        if (next < length)
+            QVERIFY(box.charAt(next - 1) == u'\n' || box.charAt(next - 1) == u' ');
+        printed << page.text();
+        from = next;
+    }
+    box.endFormatRange();
+    QCOMPARE(from, length);
+    QVERIFY(printed.size() > 2);
+    // Drawn runs of text need not end at words: compare without the spaces.
+    QCOMPARE(withoutSpaces(printed.join(QString())), withoutSpaces(text));
+}
+
+void TestRichTextBox::formatRangeDrawsInsideTheRectangle()
 {
     RichTextBox box;
     QStringList paragraphs;
