@@ -47,6 +47,8 @@ struct Group
     bool startsPn = false;
 };
 
+// Reads one document: tokens in, groups on an explicit stack (never recursion), text and
+// formats out to the builder.
 class Reader
 {
 public:
@@ -95,7 +97,7 @@ private:
     int m_charsetCodepage = kAnsiCodepage; // \ansi \mac \pc \pca
     int m_defaultFont = -1;
     int m_skip = 0; // fallback characters after \u still to skip
-    int m_pendingCells = 0;
+    int m_pendingCells = 0; // cells ended whose tab is not written yet: the last one gets none
     char16_t m_highSurrogate = 0;
     Picture m_picture;
     qint64 m_pictureBudget;
