@@ -3,6 +3,7 @@
 
 #include "platform/message_box.h"
 #include "platform/rich_text_box.h"
+#include "platform/whole_file.h"
 #include "print/print_rtf.h"
 
 #include <QAction>
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -102,7 +102,7 @@ bool Form1::loadNotes()
     return result.opened;
 }
 
-// Writes the notes through QSaveFile: the old file stays whole until the new one is complete.
+// Writes the notes whole or not at all: the old file stays as it was until the new one is complete.
 bool Form1::writeNotes(bool fromAutosave)
 {
     const QString path = notesPath();
@@ -110,17 +110,13 @@ bool Form1::writeNotes(bool fromAutosave)
     if (m_notesFileGuarded && QFileInfo::exists(path)) {
         error = QStringLiteral("the file on disk could not be read or copied aside at start-up");
     } else {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            QByteArray bytes = RichTextBox1->TextRTF();
-            bytes += "\r\n";
-            if (file.write(bytes) == bytes.size() && file.commit()) {
-                m_notesFileGuarded = false;
-                m_autosaveFailing = false;
-                return true;
-            }
+        QByteArray bytes = RichTextBox1->TextRTF();
+        bytes += "\r\n";
+        if (writeWholeFile(path, bytes, &error)) {
+            m_notesFileGuarded = false;
+            m_autosaveFailing = false;
+            return true;
         }
-        error = file.errorString();
     }
 
     // An autosave that keeps failing says so once, not every three minutes.

@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 #include "platform/rich_text_box.h"
 #include "platform/running_copy.h"
+#include "platform/whole_file.h"
 #include "platform/screen.h"
 #include "window/window_options.h"
 
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -145,12 +145,11 @@ bool Form1::writeSettings()
         settings::formatPrinted(RichTextBox1->BackColor()),
         QStringLiteral("MinimizeToTray=") + trueFalse(MinimizeMNU->isChecked()),
     };
-    QSaveFile file(settingsPath());
-    const QByteArray bytes = settings::joinLines(lines);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString error;
+    if (writeWholeFile(settingsPath(), settings::joinLines(lines), &error))
         return true;
     m_services.messageBox->show(QStringLiteral("The settings could not be saved to %1:\n%2")
-                                    .arg(QDir::toNativeSeparators(settingsPath()), file.errorString()),
+                                    .arg(QDir::toNativeSeparators(settingsPath()), error),
                                 MessageBoxService::IconExclamation, QStringLiteral("Penmarl!"));
     return false;
 }

@@ -9,7 +9,13 @@ function(penmarl_add_test source)
     set(target tst_${folder}_${name})
     add_executable(${target} ${source} ${ARGN})
     target_link_libraries(${target} PRIVATE penmarl_lib penmarl_test_support Qt6::Test)
-    add_test(NAME ${folder}_${name} COMMAND ${target})
+    # A test whose source says "runs unprivileged" is run as an unprivileged user under root.
+    file(STRINGS ${source} unprivileged LIMIT_COUNT 1 REGEX "runs unprivileged")
+    if(unprivileged)
+        add_test(NAME ${folder}_${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/run-unprivileged.sh $<TARGET_FILE:${target}>)
+    else()
+        add_test(NAME ${folder}_${name} COMMAND ${target})
+    endif()
     set_tests_properties(${folder}_${name} PROPERTIES
         LABELS ${folder}
         TIMEOUT 600

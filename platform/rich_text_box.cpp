@@ -1,5 +1,7 @@
 #include "platform/rich_text_box.h"
 
+#include "platform/whole_file.h"
+
 #include "platform/rich_text_box_decode.h"
 #include "platform/rich_text_box_index.h"
 #include "platform/rich_text_box_keys.h"
@@ -12,7 +14,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -404,22 +405,7 @@ RichTextBox::LoadResult RichTextBox::LoadFile(const QString &path)
 
 bool RichTextBox::SaveFile(const QString &path, QString *error)
 {
-    const auto fail = [error](const QSaveFile &file) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file);
-    const QByteArray bytes = TextRTF();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return fail(file);
-    }
-    if (!file.commit())
-        return fail(file);
-    return true;
+    return writeWholeFile(path, TextRTF(), error);
 }
 
 RichTextBox::LoadResult RichTextBox::setFileName(const QString &path)
