@@ -429,7 +429,7 @@ void Reader::onParaWord(Kw id, int value, Group &g)
         break;
     case Kw::PnLvl:
         p.list = ListSource::RichEdit;
-        p.listLevel = std::clamp(value - 1, 0, 8);
+        p.listLevel = value > 1 ? std::min(value - 1, 8) : 0;
         break;
     case Kw::PnLvlCont:
         p.list = ListSource::None;

@@ -504,6 +504,9 @@ void TestRtfReader::malformed_data()
     QTest::newRow("over-long number") << QByteArray("{\\rtf1 \\fs123456789012 x}") << true << false << "x";
     QTest::newRow("number beyond int") << QByteArray("{\\rtf1 \\u9999999999 ?x}") << true << false << u"\uFFFDx"_qs;
     QTest::newRow("\\* in the document group") << QByteArray("{\\rtf1 a\\*\\foo b\\*{c}d}") << true << false << "abd";
+    QTest::newRow("extreme numbers") << QByteArray("{\\rtf1 {\\*\\pn\\pnlvl-2147483648}\\ilvl2147483647\\u-2147483648 ?"
+                                               "\\fi-2147483648\\li2147483647\\uc2147483647 a\\par}")
+                                  << true << true << u"\uFFFDa"_qs;
     QTest::newRow("destination word in the document group") << QByteArray("{\\rtf1 \\pict a}") << true << true << "a";
     QTest::newRow("100 000 nested groups") << "{\\rtf1 " + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "y}" << true
                                            << false << "y";
