@@ -94,8 +94,12 @@ caption() {
     xdotool getwindowname "$WID"
 }
 
+caption_is() {
+    [ "$(caption)" = "$1" ]
+}
+
 expect_caption() {
-    wait_for 5 test "$(caption)" = "$1" || fail "caption is '$(caption)', expected '$1'"
+    wait_for 10 caption_is "$1" || fail "caption is '$(caption)', expected '$1'"
 }
 
 type_text() {

@@ -10,6 +10,7 @@ expect_caption "Penmarl! 2000"
 
 fingerprint() { stat -c '%n %s %Y' "$DATA"/* 2>/dev/null; md5sum "$DATA"/* 2>/dev/null; }
 windows() { xdotool search --onlyvisible --name '^Penmarl! 2000( \*)?$' | wc -l; }
+windows_are() { [ "$(windows)" = "$1" ]; }
 before=$(fingerprint)
 sleep 1.1 # a rewrite would show in the modification times
 
@@ -44,11 +45,11 @@ for pid in "${pids[@]}"; do
     fi
 done
 [ $ended = 4 ] || fail "$ended copies ended, expected 4"
-wait_for 10 test "$(windows)" = 1 || fail "$(windows) windows, expected 1"
+wait_for 10 windows_are 1 || fail "$(windows) windows, expected 1"
 
 # Killed outright, the copy leaves its socket and lock behind; the next start still works.
 kill -9 "${running[0]}"
 wait_exit "${running[0]}" || true
-wait_for 10 test "$(windows)" = 0 || fail "the killed copy's window stayed"
+wait_for 10 windows_are 0 || fail "the killed copy's window stayed"
 start_penmarl
 [ "$(windows)" = 1 ] || fail "no window after a copy was killed"
