@@ -154,20 +154,19 @@ void DocumentBuilder::endParagraph(const ParaProps &para, const CharProps &mark,
     }
     if (m_blockEmpty)
         m_cursor.setBlockCharFormat(charFormat(mark));
-    applyParagraph(para, listText);
+    applyParagraph(para, mark, listText);
     m_breakPending = true;
     m_blockEmpty = true;
 }
 
 void DocumentBuilder::finish(const ParaProps &para, const CharProps &mark)
 {
-    Q_UNUSED(mark);
     flushRun();
     if (!m_breakPending && !m_blockEmpty)
-        applyParagraph(para, {});
+        applyParagraph(para, mark, {});
 }
 
-void DocumentBuilder::applyParagraph(const ParaProps &para, QStringView listText)
+void DocumentBuilder::applyParagraph(const ParaProps &para, const CharProps &mark, QStringView listText)
 {
     QTextBlockFormat format = blockFormat(para);
     QTextListFormat listFormat;
@@ -186,7 +185,7 @@ void DocumentBuilder::applyParagraph(const ParaProps &para, QStringView listText
     if (!list && !listText.isEmpty()) {
         // A bullet we cannot make into a list is still shown, as the writer drew it.
         QTextCursor start(m_cursor.block());
-        start.insertText(listText.toString(), charFormat(m_runProps));
+        start.insertText(listText.toString(), charFormat(mark));
     }
     if (!list || para.list != ListSource::RichEdit)
         m_richEditList = nullptr;

@@ -77,7 +77,7 @@ public:
 private:
     void flushRun();
     void openBlock(const CharProps &props);
-    void applyParagraph(const ParaProps &para, QStringView listText);
+    void applyParagraph(const ParaProps &para, const CharProps &mark, QStringView listText);
     // Where the list of a list item is kept (null there until its first item), or nullptr for
     // a paragraph that is no list item; format tells how a new list would look.
     QTextList **listSlot(const ParaProps &para, QTextListFormat *format);
