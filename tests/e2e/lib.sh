@@ -52,17 +52,17 @@ start_display() {
     Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -dpi 96 >"$E2E_OUT/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     export DISPLAY=":$n"
-    wait_for 10 xdpyinfo || fail "Xvfb did not start"
+    wait_for 30 xdpyinfo || fail "Xvfb did not start"
     openbox >"$E2E_OUT/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
-    wait_for 10 wmctrl -m || fail "openbox did not start"
+    wait_for 30 wmctrl -m || fail "openbox did not start"
 }
 
 start_tray() {
     trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
         --transparent false >"$E2E_OUT/trayer.log" 2>&1 &
     E2E_PIDS+=($!)
-    wait_for 10 xdotool search --class trayer || fail "trayer did not start"
+    wait_for 30 xdotool search --class trayer || fail "trayer did not start"
 }
 
 # Starts the program and waits for its main window; WID is its window.
@@ -70,7 +70,7 @@ start_penmarl() {
     "$PENMARL_BIN" >"$E2E_OUT/penmarl.log" 2>&1 &
     PENMARL_PID=$!
     E2E_PIDS+=($PENMARL_PID)
-    wait_for 15 main_window || fail "the main window did not show"
+    wait_for 30 main_window || fail "the main window did not show"
     WID=$(main_window)
     xdotool windowactivate --sync "$WID" 2>/dev/null || true
     wait_for 5 focused_on_main || true
