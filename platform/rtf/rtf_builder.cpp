@@ -181,7 +181,13 @@ void DocumentBuilder::applyParagraph(const ParaProps &para, const CharProps &mar
     if (list && !*list) {
         *list = m_cursor.createList(listFormat);
         m_blockFormat = m_cursor.blockFormat();
+        if (para.list == ListSource::RichEdit)
+            m_richEditLists.push_back(*list);
     }
+    if (!list)
+        m_openRichEditLists.clear();
+    else if (para.list == ListSource::RichEdit && !m_openRichEditLists.contains(*list))
+        m_openRichEditLists.append(*list);
     if (!list && !listText.isEmpty()) {
         // A bullet we cannot make into a list is still shown, as the writer drew it.
         QTextCursor start(m_cursor.block());
@@ -195,14 +201,20 @@ QTextList **DocumentBuilder::listSlot(const ParaProps &para, QTextListFormat *fo
 {
     format->setIndent(para.listLevel + 1);
     if (para.list == ListSource::RichEdit) {
-        // Rich edit numbers each run of items on its own.
-        const ParaProps &last = m_richEditListProps;
-        if (para.listStyle != last.listStyle || para.listLevel != last.listLevel || para.listSuffix != last.listSuffix)
-            m_richEditList = nullptr;
-        m_richEditListProps = para;
         format->setStyle(static_cast<QTextListFormat::Style>(para.listStyle));
         if (para.listSuffix)
             format->setNumberSuffix(QString(QChar(para.listSuffix)));
+        // Rich edit numbers each run of items on its own, unless a \pn group says where the
+        // numbers stand: 1 begins a list, more carries one on across other paragraphs. An
+        // item after those of other lists only, as after a nested list, carries its own on.
+        const ParaProps &last = m_richEditListProps;
+        if (para.listStart > 1)
+            m_richEditList = alikeRichEditList(m_richEditLists, *format, para.listStart);
+        else if (para.listStart == 1)
+            m_richEditList = nullptr;
+        else if (para.listStyle != last.listStyle || para.listLevel != last.listLevel || para.listSuffix != last.listSuffix)
+            m_richEditList = alikeRichEditList(m_openRichEditLists, *format, 0);
+        m_richEditListProps = para;
         return &m_richEditList;
     }
     if (para.list == ListSource::Word) {
@@ -214,6 +226,24 @@ QTextList **DocumentBuilder::listSlot(const ParaProps &para, QTextListFormat *fo
         return &m_wordLists[(quint64(quint32(para.listNumber)) << 32) | quint32(para.listLevel)];
     }
     return nullptr;
+}
+
+QTextList *DocumentBuilder::alikeRichEditList(const QList<QTextList *> &lists, const QTextListFormat &format, int start)
+{
+    // Of the lists that look alike, the one with as many items as come before the number;
+    // failing that, the latest.
+    QTextList *latest = nullptr;
+    for (auto it = lists.rbegin(); it != lists.rend(); ++it) {
+        const QTextListFormat f = (*it)->format();
+        if (f.style() != format.style() || f.indent() != format.indent()
+            || f.property(QTextFormat::ListNumberSuffix) != format.property(QTextFormat::ListNumberSuffix))
+            continue;
+        if (start > 0 && (*it)->count() == start - 1)
+            return *it;
+        if (!latest)
+            latest = *it;
+    }
+    return latest;
 }
 
 } // namespace rtf

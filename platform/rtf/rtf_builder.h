@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -49,6 +50,7 @@ struct ParaProps
     int listLevel = 0; // 0 for the outermost
     int listNumber = 0; // Word's \ls
     char16_t listSuffix = 0; // what follows a rich edit number, 0 for the usual "."
+    int listStart = 0; // \pnstart of a \pn group given with this paragraph, 0 when none
     bool inTable = false;
 
     bool operator==(const ParaProps &) const = default;
@@ -81,6 +83,9 @@ private:
     // Where the list of a list item is kept (null there until its first item), or nullptr for
     // a paragraph that is no list item; format tells how a new list would look.
     QTextList **listSlot(const ParaProps &para, QTextListFormat *format);
+    // The list of lists that a new item of this look carries on (start: the item's number,
+    // 0 when not given), or nullptr when none looks alike.
+    static QTextList *alikeRichEditList(const QList<QTextList *> &lists, const QTextListFormat &format, int start);
     const QTextCharFormat &charFormat(const CharProps &props);
     QTextBlockFormat blockFormat(const ParaProps &para) const;
 
@@ -97,6 +102,8 @@ private:
     QTextCharFormat m_lastFormat;
     QHash<quint64, QTextList *> m_wordLists;
     QTextList *m_richEditList = nullptr;
+    QList<QTextList *> m_richEditLists; // every rich edit list made, oldest first
+    QList<QTextList *> m_openRichEditLists; // those with an item since the last paragraph outside lists
     ParaProps m_richEditListProps;
     int m_imageCount = 0;
 };

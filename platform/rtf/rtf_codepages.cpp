@@ -75,12 +75,12 @@ constexpr CodepageName kNames[] = {
     {28591, "ISO-8859-1"}, {65001, "UTF-8"},
 };
 
-// Whether the document may hold this character as text.
+// Whether the document may hold this character as text. Control characters stay, so that a
+// form feed or the like survives saving and reading again; line ends would split the block,
+// and a NUL is more likely padding than text.
 bool isAllowed(char16_t c)
 {
-    if (c < 0x20)
-        return c == u'\t';
-    return c != 0x7F;
+    return c != 0 && c != u'\n' && c != u'\r';
 }
 
 char16_t keepOut(char16_t c)

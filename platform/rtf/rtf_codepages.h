@@ -37,7 +37,7 @@ private:
 };
 
 // Appends one character given by its code (from \uN), keeping out what the document must not
-// hold: control characters other than tab, and the characters the document uses internally.
+// hold: NUL, line ends, and the characters the document uses internally.
 void appendChar(char32_t c, QString &out);
 
 // The Unicode character the Symbol font draws for a byte.

@@ -78,7 +78,7 @@ constexpr Keyword kUnsorted[] = {
     value("ri", Kw::Ri), value("rin", Kw::Ri), value("fi", Kw::Fi), value("sb", Kw::Sb),
     value("sa", Kw::Sa), flag("intbl", Kw::InTbl), value("ls", Kw::Ls), value("ilvl", Kw::Ilvl),
     flag("pnlvlblt", Kw::PnLvlBlt), flag("pnlvlbody", Kw::PnLvlBody), flag("pnlvlcont", Kw::PnLvlCont),
-    value("pnlvl", Kw::PnLvl), flag("pndec", Kw::PnDec), flag("pnucltr", Kw::PnUcLtr),
+    value("pnlvl", Kw::PnLvl), value("pnstart", Kw::PnStart, 1), flag("pndec", Kw::PnDec), flag("pnucltr", Kw::PnUcLtr),
     flag("pnlcltr", Kw::PnLcLtr), flag("pnucrm", Kw::PnUcRm), flag("pnlcrm", Kw::PnLcRm),
     value("listid", Kw::ListId), value("levelnfc", Kw::LevelNfc), value("levelnfcn", Kw::LevelNfc),
 

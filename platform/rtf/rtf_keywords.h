@@ -29,7 +29,7 @@ enum class Kw : std::uint16_t {
     Super, Sub, NoSuperSub, Up, Dn, Fs, Cf, Cb, Highlight, ChCbPat, Hidden,
     // paragraph format
     Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, InTbl, Ls, Ilvl,
-    PnLvlBlt, PnLvlBody, PnLvlCont, PnLvl, PnDec, PnUcLtr, PnLcLtr, PnUcRm, PnLcRm, PnTxtA,
+    PnLvlBlt, PnLvlBody, PnLvlCont, PnLvl, PnStart, PnDec, PnUcLtr, PnLcLtr, PnUcRm, PnLcRm, PnTxtA,
     ListId, LevelNfc,
     // structure
     Par, Cell, Row, Page,

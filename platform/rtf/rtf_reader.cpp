@@ -83,7 +83,7 @@ void Reader::run()
             onBytes({reinterpret_cast<const char *>(&t.byte), 1});
             break;
         case Token::Text:
-            onBytes(t.text);
+            onRawText(t.text);
             break;
         case Token::Binary:
             if (top().dest == Dest::Picture)
@@ -190,6 +190,7 @@ void Reader::popGroup()
         outer.para.listStyle = closing.para.listStyle;
         outer.para.listLevel = closing.para.listLevel;
         outer.para.listSuffix = closing.para.listSuffix;
+        outer.para.listStart = closing.para.listStart;
     }
 }
 
@@ -250,6 +251,22 @@ void Reader::onBytes(std::string_view bytes)
     }
 }
 
+void Reader::onRawText(std::string_view text)
+{
+    // Control bytes written as they are belong to the file's layout: a writer gives a control
+    // character of the text as \'xx or \uN.
+    const auto isLayout = [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F; };
+    for (;;) {
+        const auto stop = std::find_if(text.begin(), text.end(), isLayout);
+        const size_t length = size_t(stop - text.begin());
+        if (length > 0)
+            onBytes(text.substr(0, length));
+        if (stop == text.end())
+            return;
+        text.remove_prefix(length + 1);
+    }
+}
+
 void Reader::onFontTableText(std::string_view bytes)
 {
     for (;;) {
@@ -262,22 +279,31 @@ void Reader::onFontTableText(std::string_view bytes)
     }
 }
 
+// Bytes of a name come in the font's own code page, and \uN between them: the bytes read so
+// far are decoded before a \uN character joins the name.
+void Reader::decodeFontName()
+{
+    if (m_fontNumber != INT_MIN && !m_fontName.isEmpty()) {
+        // A symbol font spells its name in ANSI, not in its pictures.
+        const bool symbolCharset = m_tables.fonts.entry(m_fontNumber).codepage == kSymbolCodepage;
+        m_decoder.decode(m_fontName, symbolCharset ? kAnsiCodepage : codepageOf(m_fontNumber), m_fontNameText);
+    }
+    m_fontName.clear();
+}
+
 void Reader::finishFontName()
 {
-    if (m_fontNumber == INT_MIN || m_fontName.trimmed().isEmpty()) {
-        m_fontName.clear();
+    decodeFontName();
+    const QString name = m_fontNameText.trimmed();
+    m_fontNameText.clear();
+    if (m_fontNumber == INT_MIN || name.isEmpty())
         return;
-    }
     FontEntry &font = m_tables.fonts.entry(m_fontNumber);
-    const bool symbolCharset = font.codepage == kSymbolCodepage;
-    QString name;
-    m_decoder.decode(m_fontName, symbolCharset ? kAnsiCodepage : codepageOf(m_fontNumber), name);
-    font.family = name.trimmed();
+    font.family = name;
     // Other symbol fonts draw their own pictures for the bytes; read as ANSI, the font finds
     // them again by the same codes.
-    if (symbolCharset && font.family.compare(u"Symbol", Qt::CaseInsensitive) != 0)
+    if (font.codepage == kSymbolCodepage && font.family.compare(u"Symbol", Qt::CaseInsensitive) != 0)
         font.codepage = kAnsiCodepage;
-    m_fontName.clear();
     m_cachedFont = INT_MIN;
 }
 
@@ -357,6 +383,12 @@ void Reader::output(QStringView text)
     case Dest::PnSuffix:
         m_pnSuffix.append(text);
         break;
+    case Dest::FontTable:
+        if (m_fontNumber != INT_MIN) {
+            decodeFontName();
+            m_fontNameText.append(text);
+        }
+        break;
     default:
         break;
     }
@@ -376,6 +408,8 @@ void Reader::endParagraph()
     m_pendingCells = 0;
     m_builder.endParagraph(g.para, g.chars, m_capture);
     m_capture.clear();
+    // A \pn group's starting number is for the paragraph it came with, not the ones after.
+    top().para.listStart = 0;
 }
 
 void Reader::finishPicture(Dest outer)

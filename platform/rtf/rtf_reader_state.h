@@ -69,7 +69,9 @@ private:
     void onParaWord(Kw id, int value, Group &g);
     void onSymbol(char symbol);
     void onBytes(std::string_view bytes);
+    void onRawText(std::string_view text);
     void onFontTableText(std::string_view bytes);
+    void decodeFontName();
     void flushBytes();
     void finishFontName();
     void emitUnicode(int value);
@@ -89,7 +91,8 @@ private:
     QString m_decoded;
     QString m_capture; // the last \pntext or \listtext of the paragraph
     QString m_pnSuffix;
-    QByteArray m_fontName;
+    QByteArray m_fontName; // bytes of the font name not decoded yet
+    QString m_fontNameText; // the font name decoded so far, with its \uN characters
     int m_fontNumber = INT_MIN; // the font table entry being read
     int m_cachedFont = INT_MIN;
     int m_cachedCodepage = 0;

@@ -187,6 +187,7 @@ void Reader::onDestination(Kw id, Group &g)
         g.para.listStyle = QTextListFormat::ListDecimal;
         g.para.listLevel = 0;
         g.para.listSuffix = 0;
+        g.para.listStart = 0;
         break;
     case Kw::PnTxtA:
         if (g.dest != Dest::PnProps) {
@@ -430,6 +431,9 @@ void Reader::onParaWord(Kw id, int value, Group &g)
     case Kw::PnLvl:
         p.list = ListSource::RichEdit;
         p.listLevel = value > 1 ? std::min(value - 1, 8) : 0;
+        break;
+    case Kw::PnStart:
+        p.listStart = std::max(1, value);
         break;
     case Kw::PnLvlCont:
         p.list = ListSource::None;

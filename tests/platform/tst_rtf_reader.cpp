@@ -151,7 +151,10 @@ void TestRtfReader::text_data()
     QTest::newRow("surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << u"\U0001F600"_qs;
     QTest::newRow("lone high surrogate") << QByteArray("{\\rtf1 \\u-10179?x}") << u"\uFFFDx"_qs;
     QTest::newRow("lone low surrogate") << QByteArray("{\\rtf1 \\u-8704?x}") << u"\uFFFDx"_qs;
-    QTest::newRow("control characters dropped") << QByteArray("{\\rtf1 a\\u0?\\u7?\\'01b}") << "ab";
+    QTest::newRow("control characters kept") << QByteArray("{\\rtf1 a\\u7?\\'01\\'0b\\'0c\\u128 ?\\'7fb}")
+                                             << u"a\u0007\u0001\u000b\u000c\u0080\u007fb"_qs;
+    QTest::newRow("NUL and line ends dropped") << QByteArray("{\\rtf1 a\\u0?\\'00\\'0a\\'0d\\u10 ?b}") << "ab";
+    QTest::newRow("control bytes of the file dropped") << QByteArray("{\\rtf1 a\x01\x0c\x7f\tb}") << u"a\tb"_qs;
     QTest::newRow("document's own markers kept out") << QByteArray("{\\rtf1 \\u-560?\\u-4?}") << u"\uFFFD\uFFFD"_qs;
     QTest::newRow("\\upr uses the Unicode part") << QByteArray("{\\rtf1 {\\upr{ansi}{\\*\\ud{uni\\u233?}}}}") << u"unié"_qs;
     QTest::newRow("\\bin data holding braces") << QByteArray("{\\rtf1 a{\\bin3 }{x}b}") << "ab";
@@ -220,6 +223,9 @@ void TestRtfReader::characterFormat_data()
     QTest::newRow("\\cb and \\chcbpat") << h + "\\cb1 a\\cb0\\chcbpat2 b}" << "background" << QVariant("#ff0000") << QVariant("#0000ff");
     QTest::newRow("font face") << h + "a\\f2 b}" << "family" << QVariant("Arial") << QVariant("Courier New");
     QTest::newRow("unknown font") << h + "\\f7 a\\f0 b}" << "family" << QVariant("") << QVariant("Arial");
+    QTest::newRow("font name with \\u and bytes of its charset")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 \\'c0\\u1041 ?\\'c2;}}\\f0 a\\f1 b}") << "family"
+        << QVariant("Arial") << QVariant(u"\u0410\u0411\u0412"_qs);
     QTest::newRow("font size") << h + "a\\fs31 b}" << "size" << QVariant(10.0) << QVariant(15.5);
     QTest::newRow("absurd font size") << h + "\\fs100000 a\\fs0 b}" << "size" << QVariant(1638.0) << QVariant(0.0);
     QTest::newRow("\\plain resets") << h + "\\b\\i\\cf1 a\\plain b}" << "bold" << QVariant(true) << QVariant(false);
@@ -328,6 +334,31 @@ void TestRtfReader::lists_data()
         << h + "\\pard" + bullet + "A\\par\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}B\\par}"
         << "A\nB"
         << "A:disc/1 B:decimal/1";
+    const auto numbered = [](int start) {
+        return "\\pard{\\pntext " + QByteArray::number(start) + ".\\tab}{\\*\\pn\\pnlvlbody\\pnindent0\\pnstart"
+            + QByteArray::number(start) + "\\pndec{\\pntxta.}}";
+    };
+    QTest::newRow("a number past 1 takes the list up again")
+        << h + numbered(1) + "A\\par\\pard Between\\par" + numbered(2) + "B\\par}"
+        << "A\nBetween\nB"
+        << "A:decimal/1 - A:decimal/1";
+    QTest::newRow("number 1 begins a list of its own") << h + numbered(1) + "A\\par" + numbered(1) + "B\\par}"
+                                                       << "A\nB"
+                                                       << "A:decimal/1 B:decimal/1";
+    QTest::newRow("a number goes on with the list of as many items")
+        << h + numbered(1) + "A\\par\\pard -\\par" + numbered(1) + "B\\par{\\pntext 2.\\tab}C\\par\\pard -\\par" + numbered(2)
+               + "D\\par}"
+        << "A\n-\nB\nC\n-\nD"
+        << "A:decimal/1 - B:decimal/1 B:decimal/1 - A:decimal/1";
+    QTest::newRow("bullets go on after a nested list")
+        << h + "\\pard" + bullet + "A\\par\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\ilvl1\\pnstart1\\pndec}B\\par\\pard"
+               + bullet + "C\\par}"
+        << "A\nB\nC"
+        << "A:disc/1 B:decimal/2 A:disc/1";
+    QTest::newRow("a paragraph ends a bullet list")
+        << h + "\\pard" + bullet + "A\\par\\pard Between\\par\\pard" + bullet + "B\\par}"
+        << "A\nBetween\nB"
+        << "A:disc/1 - B:disc/1";
     QTest::newRow("lettered") << h + "\\pard{\\*\\pn\\pnlvlbody\\pnlcltr}A\\par}" << "A" << "A:alpha/1";
     QTest::newRow("continuation paragraph") << h + "\\pard{\\*\\pn\\pnlvlcont}A\\par}" << "A" << "-";
 
