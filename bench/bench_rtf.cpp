@@ -1,10 +1,10 @@
 // The notes file format against Qt's own importers and exporter: time and peak memory.
+#include "bench/fixtures.h"
 #include "bench/harness.h"
 #include "bench/measurements.h"
 #include "platform/rtf/rtf_reader.h"
 #include "platform/rtf/rtf_writer.h"
 
-#include <QFile>
 #include <QTextDocument>
 
 #include <memory>
@@ -12,14 +12,6 @@
 namespace bench {
 
 namespace {
-
-constexpr qint64 kOneMb = 1'000'000;
-constexpr qint64 kTenMb = 10 * kOneMb;
-
-QString sizeLabel(qint64 sizeBytes)
-{
-    return QStringLiteral("%1mb").arg(sizeBytes / kOneMb);
-}
 
 QString withoutTrailingBreaks(QString text)
 {
@@ -99,16 +91,6 @@ void reportReading(Context &ctx, qint64 sizeBytes, const ReadTimes &times)
     ctx.report(QStringLiteral("setPlainText_%1_ms").arg(size), times.setPlainText);
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("penmarl-bench: cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
-        return QByteArray();
-    }
-    return file.readAll();
-}
-
 } // namespace
 
 void measureRtfRead(Context &ctx)
@@ -140,12 +122,7 @@ void measureRtfWrite(Context &ctx)
 void measureRtfPeakMemory(Context &ctx)
 {
     const QString rtfPath = ctx.notesFile(kTenMb);
-    QString htmlPath;
-    {
-        QTextDocument doc;
-        rtf::read(ctx.notes(kTenMb).rtf, &doc);
-        htmlPath = ctx.writeFile(QStringLiteral("notes_10mb.html"), doc.toHtml().toUtf8());
-    }
+    const QString htmlPath = htmlNotesFile(ctx, kTenMb);
     const double read = ctx.childPeakKb(QStringLiteral("rtf_read"), rtfPath);
     const double setHtml = ctx.childPeakKb(QStringLiteral("setHtml"), htmlPath);
     ctx.report(QStringLiteral("peak_rss_read_10mb_vs_setHtml"), ratio(read, setHtml));

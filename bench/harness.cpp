@@ -100,9 +100,7 @@ double Context::median(const std::function<double()> &trial) const
     std::vector<double> times;
     for (int i = 0; i < m_repetitions; ++i)
         times.push_back(trial());
-    std::sort(times.begin(), times.end());
-    const size_t middle = times.size() / 2;
-    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+    return medianOf(std::move(times));
 }
 
 double Context::childPeakKb(const QString &probe, const QString &inputPath) const
@@ -133,6 +131,32 @@ double ratio(double a, double b)
     if (!(b > 0) || !(a >= 0))
         return std::numeric_limits<double>::quiet_NaN();
     return a / b;
+}
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+QString sizeLabel(qint64 sizeBytes)
+{
+    if (sizeBytes >= kOneMb)
+        return QStringLiteral("%1mb").arg(sizeBytes / kOneMb);
+    return QStringLiteral("%1kb").arg(sizeBytes / kOneKb);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("penmarl-bench: cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return QByteArray();
+    }
+    return file.readAll();
 }
 
 QString peakProbeOption()

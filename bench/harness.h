@@ -7,10 +7,20 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QTextStream;
 
 namespace bench {
+
+// The note sizes the figures compare, in bytes of the notes file.
+inline constexpr qint64 kOneKb = 1'000;
+inline constexpr qint64 kTenKb = 10 * kOneKb;
+inline constexpr qint64 kOneMb = 1'000'000;
+inline constexpr qint64 kTenMb = 10 * kOneMb;
+
+// "1kb", "10mb": how the figures' names spell a size.
+QString sizeLabel(qint64 sizeBytes);
 
 // What a measurement is given: a folder for its files, how often to repeat, where figures go.
 class Context
@@ -60,5 +70,11 @@ int runPeakProbe(const QString &probe, const QString &inputPath, QTextStream &ou
 
 // a / b, or nan when b is not a positive figure.
 double ratio(double a, double b);
+
+// The middle value (the mean of the two middle ones for an even count); nan for none.
+double medianOf(std::vector<double> values);
+
+// The whole file, or empty (and a warning) when it cannot be read.
+QByteArray fileBytes(const QString &path);
 
 } // namespace bench

@@ -10,6 +10,10 @@ std::span<const Measurement> measurements()
         {"rtf_read", measureRtfRead},
         {"rtf_write", measureRtfWrite},
         {"rtf_peak_memory", measureRtfPeakMemory},
+        {"editing", measureEditing},
+        {"links", measureLinks},
+        {"program", measureProgram},
+        {"program_peak_memory", measureProgramPeakMemory},
     };
     return table;
 }
@@ -19,6 +23,8 @@ std::span<const PeakProbe> peakProbes()
     static const PeakProbe table[] = {
         {"rtf_read", prepareRtfRead},
         {"setHtml", prepareSetHtml},
+        {"form", prepareForm},
+        {"textedit_setHtml", prepareTextEditSetHtml},
     };
     return table;
 }

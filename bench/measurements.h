@@ -31,6 +31,18 @@ void measureRtfPeakMemory(Context &ctx);
 std::function<void()> prepareRtfRead(const QString &inputPath);
 std::function<void()> prepareSetHtml(const QString &inputPath);
 
+// bench_editing.cpp
+void measureEditing(Context &ctx);
+
+// bench_links.cpp
+void measureLinks(Context &ctx);
+
+// bench_program.cpp
+void measureProgram(Context &ctx);
+void measureProgramPeakMemory(Context &ctx);
+std::function<void()> prepareForm(const QString &inputPath);
+std::function<void()> prepareTextEditSetHtml(const QString &inputPath);
+
 // Every measurement, in the order a run prints them, and every probe.
 std::span<const Measurement> measurements();
 std::span<const PeakProbe> peakProbes();
