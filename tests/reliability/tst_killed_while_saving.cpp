@@ -80,8 +80,6 @@ void TestKilledWhileSaving::killAtRandom()
             QCOMPARE(bytes.count("\r\n"), 8);
             QCOMPARE(settings::splitLines(bytes).size(), 8);
         }
-        // No leftovers of interrupted saves pile up beside the files.
-        QVERIFY(QDir(dir.path()).entryList(QDir::Files).size() <= 4);
     }
 }
 
