@@ -23,11 +23,11 @@ constexpr int kRoundTrips = 20000;
 constexpr qsizetype kNearEnd = 2000;
 constexpr char kLetters[] = "etaoinshrdlu";
 
-// Processor time of each of kKeys letters typed at the end of the notes on the shown control:
-// the key event, the control's handling of it and the repaint that follows.
+// Processor time of each of kKeys letters typed on a new line at the end of the notes on the
+// shown control: the key event, the control's handling of it and the repaint that follows.
 std::vector<double> keyTimes(RichTextBox &box)
 {
-    box.setSelStart(box.TextLength());
+    openLineAtEnd(box);
     const qsizetype before = box.TextLength();
     std::vector<double> times;
     for (int i = 0; i < kKeys; ++i) {

@@ -9,7 +9,6 @@
 #include "platform/rich_text_box.h"
 
 #include <QCoreApplication>
-#include <QTest>
 #include <QTextCursor>
 
 #include <vector>
@@ -43,7 +42,7 @@ double lookupUs(Context &ctx, RichTextBox &box)
     const qsizetype at = text.lastIndexOf(QLatin1String("www."));
     if (at < 2) {
         qWarning("penmarl-bench: no www. link to look up in %lld characters", qlonglong(text.size()));
-        return ratio(0, 0);
+        return kNotMeasured;
     }
     box.setSelStart(at);
     box.ensureCursorVisible();

@@ -37,7 +37,7 @@ double startupMs(Context &ctx, qint64 sizeBytes, std::unique_ptr<FormFixture> &s
         started.reset();
         auto fixture = unstartedForm(notes);
         if (!fixture)
-            return ratio(0, 0);
+            return kNotMeasured;
         const double ms = cpuMs([&] { startForm(*fixture); });
         warnIfAsked(*fixture, QStringLiteral("start-up on %1").arg(sizeLabel(sizeBytes)));
         started = std::move(fixture);
@@ -45,10 +45,12 @@ double startupMs(Context &ctx, qint64 sizeBytes, std::unique_ptr<FormFixture> &s
     });
 }
 
-// Processor time of typing kSentence at the end of the notes, key by key into RichTextBox1, so
-// that the window's KeyDown, KeyPress and KeyUp handlers run; the median of kSentences.
+// Processor time of typing kSentence on a new line at the end of the notes, key by key into
+// RichTextBox1, so that the window's KeyDown, KeyPress and KeyUp handlers run; the median of
+// kSentences.
 double sentenceMs(Form1 &form)
 {
+    openLineAtEnd(*form.RichTextBox1);
     std::vector<double> times;
     for (int i = 0; i < kSentences; ++i) {
         form.RichTextBox1->setSelStart(form.RichTextBox1->TextLength());

@@ -62,6 +62,13 @@ void typeKeys(QWidget &widget, const QString &text)
     }
 }
 
+void openLineAtEnd(RichTextBox &box)
+{
+    box.setSelStart(box.TextLength());
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
 std::unique_ptr<FormFixture> unstartedForm(const QString &notesSource)
 {
     auto fixture = std::make_unique<FormFixture>();

@@ -35,6 +35,11 @@ std::unique_ptr<RichTextBox> shownNotesBox(Context &ctx, qint64 sizeBytes);
 // the event loop run after each key, as it does between a user's keys, so the repaint counts.
 void typeKeys(QWidget &widget, const QString &text);
 
+// Presses Enter at the end of the notes, so that what is typed next starts a line of its own.
+// The notes of different sizes end in different paragraphs; a paragraph is laid out again as a
+// whole on every key, so typing on into them would compare their last paragraphs, not sizes.
+void openLineAtEnd(RichTextBox &box);
+
 // A main window over the test doubles in a fresh data folder holding a copy of the notes file
 // at notesSource, not yet started; nullptr (and a warning) when the copy failed.
 std::unique_ptr<FormFixture> unstartedForm(const QString &notesSource);

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace bench {
@@ -105,9 +104,8 @@ double Context::median(const std::function<double()> &trial) const
 
 double Context::childPeakKb(const QString &probe, const QString &inputPath) const
 {
-    constexpr double notMeasured = std::numeric_limits<double>::quiet_NaN();
     if (inputPath.isEmpty())
-        return notMeasured;
+        return kNotMeasured;
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
@@ -117,26 +115,26 @@ double Context::childPeakKb(const QString &probe, const QString &inputPath) cons
         child.kill();
         child.waitForFinished();
         qWarning("penmarl-bench: the %s probe failed: %s", qPrintable(probe), qPrintable(child.errorString()));
-        return notMeasured;
+        return kNotMeasured;
     }
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
         if (line.startsWith(kPeakLinePrefix))
             return double(line.mid(int(sizeof kPeakLinePrefix) - 1).trimmed().toLongLong());
     }
-    return notMeasured;
+    return kNotMeasured;
 }
 
 double ratio(double a, double b)
 {
     if (!(b > 0) || !(a >= 0))
-        return std::numeric_limits<double>::quiet_NaN();
+        return kNotMeasured;
     return a / b;
 }
 
 double medianOf(std::vector<double> values)
 {
     if (values.empty())
-        return std::numeric_limits<double>::quiet_NaN();
+        return kNotMeasured;
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;

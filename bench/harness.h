@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -18,6 +19,9 @@ inline constexpr qint64 kOneKb = 1'000;
 inline constexpr qint64 kTenKb = 10 * kOneKb;
 inline constexpr qint64 kOneMb = 1'000'000;
 inline constexpr qint64 kTenMb = 10 * kOneMb;
+
+// A figure that could not be measured; it prints as nan.
+inline constexpr double kNotMeasured = std::numeric_limits<double>::quiet_NaN();
 
 // "1kb", "10mb": how the figures' names spell a size.
 QString sizeLabel(qint64 sizeBytes);
