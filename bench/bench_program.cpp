@@ -88,7 +88,7 @@ void measureProgram(Context &ctx)
     const double toHtml = ctx.median([&] { return cpuMs([&] { (void)doc.toHtml(); }); });
     ctx.report(QStringLiteral("save_10mb_vs_toHtml"), ratio(save, toHtml));
     ctx.report(QStringLiteral("save_10mb_ms"), save);
-    ctx.report(QStringLiteral("toHtml_10mb_ms"), toHtml);
+    ctx.report(QStringLiteral("save_toHtml_10mb_ms"), toHtml);
 
     const double typingLarge = sentenceMs(form);
     const double typingSmall = sentenceMs(*small->form);
