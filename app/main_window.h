@@ -168,6 +168,7 @@ private:
     bool loadNotes();
     // Writes the notes file; reports a failure to the user (an autosave failure once in a row).
     bool writeNotes(bool fromAutosave);
+    void reportSaveFailure(const QString &error);
     void Form_Resize();
     void applyDefaults();
     void installLinkPointer();

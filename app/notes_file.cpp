@@ -120,18 +120,23 @@ bool Form1::writeNotes(bool fromAutosave)
     }
 
     // An autosave that keeps failing says so once, not every three minutes.
-    const bool report = !(fromAutosave && m_autosaveFailing) && !m_reportingSaveFailure;
+    const bool report = !(fromAutosave && m_autosaveFailing);
     m_autosaveFailing = fromAutosave;
-    if (report) {
-        m_reportingSaveFailure = true;
-        m_services.messageBox->show(
-            QStringLiteral("The notes could not be saved to %1:\n%2\n\n"
-                           "Your text is still here and the file on disk is as it was.")
-                .arg(QDir::toNativeSeparators(path), error),
-            MessageBoxService::IconExclamation, MessageTitle);
-        m_reportingSaveFailure = false;
-    }
+    if (report)
+        reportSaveFailure(error);
     return false;
+}
+
+void Form1::reportSaveFailure(const QString &error)
+{
+    if (m_reportingSaveFailure)
+        return;
+    m_reportingSaveFailure = true;
+    m_services.messageBox->show(QStringLiteral("The notes could not be saved to %1:\n%2\n\n"
+                                               "Your text is still here and the file on disk is as it was.")
+                                    .arg(QDir::toNativeSeparators(notesPath()), error),
+                                MessageBoxService::IconExclamation, MessageTitle);
+    m_reportingSaveFailure = false;
 }
 
 void Form1::SaveMNU_Click()

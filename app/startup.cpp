@@ -50,7 +50,7 @@ bool Form1::Form_Load()
         RichTextBox1->setText(QString());
         QString error;
         if (!RichTextBox1->SaveFile(notesPath(), &error))
-            writeNotes(false);
+            reportSaveFailure(error);
     }
 
     if (File_Exists(settingsPath()))
@@ -224,11 +224,6 @@ void Form1::commitData(QSessionManager &manager)
 
 void Form1::comeForward(const QString &activationToken)
 {
-    setWindowStateCode(0);
-    show();
-    raise();
     useActivationToken(activationToken);
-    activateWindow();
-    RichTextBox1->SetFocus();
-    removeTrayIcon();
+    Item1_Click();
 }

@@ -16,16 +16,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc != 2)
         return 2;
-    ScriptedMessageBox messageBox;
-    ScriptedDialogs dialogs;
-    QtClipboard clipboard;
-    RecordingShell shell;
-    RecordingTray tray;
-    QtScreen screen;
-    FixedClock clock;
-    const Services services{&messageBox, &dialogs, &clipboard, &shell, &tray, &screen, &clock, nullptr};
-    Form1 form(services, QString::fromLocal8Bit(argv[1]));
-    form.Form_Load();
+    FormFixture fixture;
+    Form1 &form = fixture.create(true, QString::fromLocal8Bit(argv[1]));
     const int start = form.RichTextBox1->Text().count(QLatin1String("line "));
     for (int generation = start + 1;; ++generation) {
         form.RichTextBox1->setSelStart(form.RichTextBox1->TextLength());

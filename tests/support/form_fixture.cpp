@@ -8,10 +8,10 @@ FormFixture::FormFixture()
     QStandardPaths::setTestModeEnabled(true);
 }
 
-Form1 &FormFixture::create(bool load)
+Form1 &FormFixture::create(bool load, const QString &folder)
 {
     const Services services{&messageBox, &dialogs, &clipboard, &shell, &tray, &screen, &clock, nullptr};
-    form = std::make_unique<Form1>(services, dir.path());
+    form = std::make_unique<Form1>(services, folder.isEmpty() ? dir.path() : folder);
     if (load)
         form->Form_Load();
     return *form;

@@ -13,8 +13,9 @@
 struct FormFixture
 {
     FormFixture();
-    // Creates the window; with load, also runs start-up as the program does.
-    Form1 &create(bool load = true);
+    // Creates the window over the temporary folder (or the given one); with load, also runs
+    // start-up as the program does.
+    Form1 &create(bool load = true, const QString &folder = QString());
     QString path(const QString &name) const { return dir.filePath(name); }
     void writeFile(const QString &name, const QByteArray &bytes) const;
     QByteArray readFile(const QString &name) const;
