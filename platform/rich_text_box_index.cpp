@@ -65,12 +65,43 @@ qsizetype TextIndex::separatorsBefore(int docPos) const
 
 const TextIndex::Paragraph &TextIndex::paragraphAt(int docPos) const
 {
-    if (docPos < m_last.position || docPos >= m_last.position + m_last.length) {
-        const QTextBlock block = m_doc->findBlock(docPos);
-        m_last = {block.position(), block.length(), block.blockNumber()};
-        findSeparators(m_last);
+    if (m_newest < m_recent.size() && m_recent[m_newest].contains(docPos))
+        return m_recent[m_newest];
+    auto after = std::upper_bound(m_recent.begin(), m_recent.end(), docPos,
+                                  [](int pos, const Paragraph &p) { return pos < p.position; });
+    if (after != m_recent.begin() && (after - 1)->contains(docPos)) {
+        m_newest = std::size_t(after - 1 - m_recent.begin());
+        return m_recent[m_newest];
     }
-    return m_last;
+    const QTextBlock block = m_doc->findBlock(docPos);
+    Paragraph paragraph{block.position(), block.length(), block.blockNumber()};
+    findSeparators(paragraph);
+    if (m_recent.size() >= kRecentParagraphs) {
+        const bool dropFirst = docPos - m_recent.front().position > m_recent.back().position - docPos;
+        if (dropFirst)
+            m_recent.erase(m_recent.begin());
+        else
+            m_recent.pop_back();
+        after = std::upper_bound(m_recent.begin(), m_recent.end(), docPos,
+                                 [](int pos, const Paragraph &p) { return pos < p.position; });
+    }
+    const auto inserted = m_recent.insert(after, paragraph);
+    m_newest = std::size_t(inserted - m_recent.begin());
+    return *inserted;
+}
+
+const TextIndex::Paragraph *TextIndex::recentAtText(qsizetype textPos) const
+{
+    // Up to the LF of its break, which maps to the break.
+    const auto holds = [textPos](const Paragraph &p) { return textPos >= p.textStart() && textPos <= p.textBreak() + 1; };
+    if (m_newest < m_recent.size() && holds(m_recent[m_newest]))
+        return &m_recent[m_newest];
+    const auto after = std::upper_bound(m_recent.begin(), m_recent.end(), textPos,
+                                        [](qsizetype pos, const Paragraph &p) { return pos < p.textStart(); });
+    if (after == m_recent.begin() || !holds(*(after - 1)))
+        return nullptr;
+    m_newest = std::size_t(after - 1 - m_recent.begin());
+    return &m_recent[m_newest];
 }
 
 void TextIndex::findSeparators(Paragraph &paragraph) const
@@ -100,15 +131,11 @@ int TextIndex::toDocumentPosition(qsizetype textPos) const
     qsizetype lo = 0;
     qsizetype hi = documentLength();
     qsizetype probe = qMin(textPos, hi);
-    // Most conversions land in the paragraph of the one before: start from it when they do.
-    if (m_last.position >= 0) {
-        const int breakPos = m_last.position + m_last.length - 1;
-        const qsizetype start = toTextPosition(m_last.position);
-        if (textPos >= start && textPos <= toTextPosition(breakPos) + 1) {
-            lo = m_last.position;
-            hi = breakPos;
-            probe = qMin(lo + (textPos - start), hi);
-        }
+    // Most conversions land in a paragraph of the ones before: start from it when they do.
+    if (const Paragraph *recent = recentAtText(textPos)) {
+        lo = recent->position;
+        hi = recent->breakPosition();
+        probe = qMin(lo + (textPos - recent->textStart()), hi);
     }
     qsizetype width = hi - lo;
     for (;;) {
@@ -191,7 +218,7 @@ void TextIndex::contentsChanged(int position, int charsRemoved, int charsAdded)
     // characters, which is not part of the text.
     const int addedEnd = qBound(position, position + charsAdded, docLength);
     const QString added = rawText(position, addedEnd);
-    followParagraph(position, charsRemoved, charsAdded, added);
+    followParagraphs(position, charsRemoved, charsAdded, added);
 
     auto first = std::lower_bound(m_lineSeparators.begin(), m_lineSeparators.end(), position);
     auto last = std::lower_bound(first, m_lineSeparators.end(), position + charsRemoved);
@@ -207,8 +234,8 @@ void TextIndex::contentsChanged(int position, int charsRemoved, int charsAdded)
     m_lineSeparators.insert(m_lineSeparators.begin() + insertAt, inserted.begin(), inserted.end());
     if (!m_lineSeparators.empty() && (m_lineSeparators.front() < 0 || m_lineSeparators.back() >= docLength))
         rebuildSeparators(); // the document reported less than it changed
-    if (m_last.position >= 0)
-        findSeparators(m_last);
+    for (Paragraph &paragraph : m_recent)
+        findSeparators(paragraph);
 
     if (!m_textValid)
         return;
@@ -226,19 +253,25 @@ void TextIndex::contentsChanged(int position, int charsRemoved, int charsAdded)
         m_text.replace(start, removedText, addedText);
 }
 
-void TextIndex::followParagraph(int position, int charsRemoved, int charsAdded, QStringView added)
+void TextIndex::followParagraphs(int position, int charsRemoved, int charsAdded, QStringView added)
 {
-    if (m_last.position < 0)
-        return;
-    const int breakPos = m_last.position + m_last.length - 1;
-    if (position > breakPos)
-        return; // wholly after it
-    const bool inside = position >= m_last.position && position + charsRemoved <= breakPos
-        && std::none_of(added.begin(), added.end(), [](QChar c) { return isBreak(c) && c != QChar::LineSeparator; });
-    if (inside)
-        m_last.length += charsAdded - charsRemoved;
-    else
-        m_last = {};
+    // Those wholly before the change keep their place and number.
+    auto changed = std::partition_point(m_recent.begin(), m_recent.end(),
+                                        [position](const Paragraph &p) { return p.breakPosition() < position; });
+    const bool addsParagraphs = std::any_of(added.begin(), added.end(),
+                                            [](QChar c) { return isBreak(c) && c != QChar::LineSeparator; });
+    if (changed != m_recent.end() && !addsParagraphs && position >= changed->position
+        && position + charsRemoved <= changed->breakPosition()) {
+        changed->length += charsAdded - charsRemoved;
+        ++changed;
+    }
+    m_recent.erase(changed, m_recent.end());
+}
+
+void TextIndex::forgetParagraphs()
+{
+    m_recent.clear();
+    m_newest = 0;
 }
 
 void TextIndex::rebuildSeparators()
@@ -255,7 +288,7 @@ void TextIndex::rebuild()
 {
     readDocumentLength();
     rebuildSeparators();
-    m_last = {};
+    forgetParagraphs();
     m_text = QString();
     m_textValid = false;
 }

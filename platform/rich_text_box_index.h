@@ -13,8 +13,9 @@ class QTextDocument;
 // before it. Paragraph breaks are counted by the document's own block tree; line separators
 // are rare, so their document positions are kept in a sorted list. A text position costs
 // O(log n); a document position a few of those (O(log n) of them at worst). Both are O(1)
-// again in the paragraph of the conversion before. The text is built once and then patched
-// change by change, so that typing into a large note never rebuilds it.
+// again in the paragraphs of the last few conversions, which is where editing near the caret
+// converts. The text is built once and then patched change by change, so that typing into a
+// large note never rebuilds it.
 class TextIndex
 {
 public:
@@ -42,17 +43,27 @@ private:
     // A paragraph as the document's block tree places it.
     struct Paragraph
     {
-        int position = -1;
-        int length = 0; // its break included
+        int position = 0;
+        int length = 0;    // its break included
         int number = 0;
         // Its line separators: [firstSeparator, endSeparator) in m_lineSeparators.
         qsizetype firstSeparator = 0;
         qsizetype endSeparator = 0;
+
+        bool contains(int docPos) const { return docPos >= position && docPos < position + length; }
+        int breakPosition() const { return position + length - 1; }
+        qsizetype textStart() const { return qsizetype(position) + number + firstSeparator; }
+        // The text position of the CR of its break (for the last paragraph, the end of the text).
+        qsizetype textBreak() const { return qsizetype(breakPosition()) + number + endSeparator; }
     };
+    // Enough for the paragraphs that a screen, or an editing procedure around the caret, touches.
+    static constexpr std::size_t kRecentParagraphs = 64;
 
     const Paragraph &paragraphAt(int docPos) const;
+    const Paragraph *recentAtText(qsizetype textPos) const;
     void findSeparators(Paragraph &paragraph) const;
-    void followParagraph(int position, int charsRemoved, int charsAdded, QStringView added);
+    void followParagraphs(int position, int charsRemoved, int charsAdded, QStringView added);
+    void forgetParagraphs();
     int documentLength() const;
     void readDocumentLength();
     qsizetype separatorsBefore(int docPos) const;
@@ -62,8 +73,12 @@ private:
     QTextDocument *m_doc;
     int m_documentLength = 0;
     std::vector<int> m_lineSeparators;
-    // The paragraph of the last conversion: nearby conversions skip the block tree.
-    mutable Paragraph m_last;
+    // The paragraphs of the last conversions, in document order, which the next ones find
+    // without the block tree. An edit keeps those wholly before it and the one it stays inside;
+    // when they are too many, the one farthest from the new one goes.
+    mutable std::vector<Paragraph> m_recent;
+    // The one the last conversion used: the next is most often in it again.
+    mutable std::size_t m_newest = 0;
     mutable QString m_text;
     mutable bool m_textValid = false;
 };

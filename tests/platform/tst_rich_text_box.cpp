@@ -206,9 +206,30 @@ bool has(const QTextCharFormat &f, Format format)
     return false;
 }
 
+// Every position of the box both ways, and the text's length, against a count over the
+// document's own characters; first those from docFrom on, then all.
+void comparePositions(const RichTextBox &box, int docFrom)
+{
+    QString source = box.document()->toRawText();
+    source.replace(QChar::ParagraphSeparator, u'\n');
+    docFrom = qBound(0, docFrom, int(source.size()));
+    for (qsizetype doc : {qsizetype(docFrom), qsizetype(0)}) {
+        for (qsizetype text = countedTextPosition(source, doc); doc <= source.size(); ++doc) {
+            QCOMPARE(box.toTextPosition(doc), text);
+            QCOMPARE(box.toDocumentPosition(text), doc);
+            if (doc < source.size())
+                text += source[doc] == u'\n' || source[doc] == lineSeparator ? 2 : 1;
+        }
+    }
+    QCOMPARE(box.TextLength(), countedTextPosition(source, source.size()));
+}
+
+enum class Edit { Type, Enter, JoinParagraphs, LineBreak, ReplaceAcross, Bold, Bullets, Undo, Redo, SetText, LoadFile };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Format)
+Q_DECLARE_METATYPE(Edit)
 
 class TestRichTextBox : public QObject
 {
@@ -221,6 +242,8 @@ private slots:
     void positions_data();
     void positions();
     void textFollowsEdits();
+    void positionsAfterEditsNearConverted_data();
+    void positionsAfterEditsNearConverted();
     void setTextLineBreaks_data();
     void setTextLineBreaks();
     void setTextReplacesFormattingAndUndo();
@@ -364,6 +387,124 @@ void TestRichTextBox::textFollowsEdits()
             QCOMPARE(box.toDocumentPosition(countedTextPosition(source, doc)), doc);
         }
     }
+}
+
+void TestRichTextBox::positionsAfterEditsNearConverted_data()
+{
+    // The paragraphs 30 to 89 have just been converted when the edit comes; -1 is the end.
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<int>("paragraph");
+    QTest::newRow("typing in a converted paragraph") << Edit::Type << 50;
+    QTest::newRow("typing in the first converted paragraph") << Edit::Type << 30;
+    QTest::newRow("typing before them") << Edit::Type << 10;
+    QTest::newRow("typing after them, at the end") << Edit::Type << -1;
+    QTest::newRow("paragraph break in a converted paragraph") << Edit::Enter << 50;
+    QTest::newRow("paragraph break before them") << Edit::Enter << 10;
+    QTest::newRow("paragraph break in the last one") << Edit::Enter << 89;
+    QTest::newRow("paragraphs joined") << Edit::JoinParagraphs << 50;
+    QTest::newRow("paragraph joined to the one before them") << Edit::JoinParagraphs << 30;
+    QTest::newRow("line break typed") << Edit::LineBreak << 50;
+    QTest::newRow("line break before them") << Edit::LineBreak << 10;
+    QTest::newRow("paragraphs replaced by a word") << Edit::ReplaceAcross << 48;
+    QTest::newRow("bold across paragraphs") << Edit::Bold << 48;
+    QTest::newRow("bullets") << Edit::Bullets << 48;
+    QTest::newRow("undo of new paragraphs") << Edit::Undo << 50;
+    QTest::newRow("redo of new paragraphs") << Edit::Redo << 50;
+    QTest::newRow("Text written") << Edit::SetText << 50;
+    QTest::newRow("file loaded") << Edit::LoadFile << 50;
+}
+
+void TestRichTextBox::positionsAfterEditsNearConverted()
+{
+    QFETCH(Edit, edit);
+    QFETCH(int, paragraph);
+    QString source;
+    for (int i = 0; i < 100; ++i) {
+        source += QStringLiteral("Paragraph %1 ").arg(i) + QString(i % 13, u'x');
+        if (i % 7 == 3)
+            source += lineSeparator + QStringLiteral("more");
+        source += u'\n';
+    }
+    // New content whose paragraphs lie elsewhere than the converted ones.
+    QString replacement;
+    for (int i = 0; i < 300; ++i)
+        replacement += QStringLiteral("new %1\n").arg(i);
+    const QString path = m_dir->filePath(QStringLiteral("other.rtf"));
+    {
+        RichTextBox other;
+        other.setText(replacement);
+        QVERIFY(other.SaveFile(path));
+    }
+    RichTextBox box;
+    box.setText(source);
+    const QTextDocument *doc = box.document();
+    const auto textAt = [&](int number, int offset) {
+        const QTextBlock block = number < 0 ? doc->lastBlock() : doc->findBlockByNumber(number);
+        return countedTextPosition(source, block.position() + qMin(offset, block.length() - 1));
+    };
+    const qsizetype at = textAt(paragraph, 3);
+    const qsizetype acrossTo = textAt(paragraph + 4, 3);
+    // Undo and redo take back or bring back a paragraph break typed before the conversions.
+    if (edit == Edit::Undo || edit == Edit::Redo) {
+        box.setSelStart(at);
+        QTest::keyClicks(&box, QStringLiteral("new"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Return);
+        if (edit == Edit::Redo)
+            box.document()->undo();
+        source = box.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    }
+    const int convertedFrom = doc->findBlockByNumber(30).position();
+    const int convertedTo = doc->findBlockByNumber(90).position();
+    for (int pos = convertedFrom; pos < convertedTo; ++pos)
+        QCOMPARE(box.toDocumentPosition(box.toTextPosition(pos)), pos);
+    const QString before = box.Text();
+
+    switch (edit) {
+    case Edit::Type:
+        box.setSelStart(at);
+        QTest::keyClicks(&box, QStringLiteral("typed"));
+        break;
+    case Edit::Enter:
+        box.setSelStart(at);
+        QTest::keyClick(&box, Qt::Key_Return);
+        break;
+    case Edit::JoinParagraphs:
+        box.setSelStart(textAt(paragraph, 0));
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        break;
+    case Edit::LineBreak:
+        box.setSelStart(at);
+        box.setSelText(QString(lineSeparator));
+        break;
+    case Edit::ReplaceAcross:
+        select(box, at, acrossTo - at);
+        box.setSelText(QStringLiteral("word"));
+        break;
+    case Edit::Bold:
+        select(box, at, acrossTo - at);
+        box.setSelBold(true);
+        break;
+    case Edit::Bullets:
+        select(box, at, acrossTo - at);
+        box.setSelBullet(true);
+        break;
+    case Edit::Undo:
+        box.document()->undo();
+        break;
+    case Edit::Redo:
+        box.document()->redo();
+        break;
+    case Edit::SetText:
+        box.setText(replacement);
+        break;
+    case Edit::LoadFile:
+        QVERIFY(box.LoadFile(path).opened);
+        break;
+    }
+    QVERIFY(box.Text() != before || edit == Edit::Bold || edit == Edit::Bullets);
+    comparePositions(box, convertedFrom);
+    QCOMPARE(box.Text(), documentText(doc));
 }
 
 void TestRichTextBox::setTextLineBreaks_data()
