@@ -44,14 +44,15 @@ wait_for() {
     done
 }
 
+# Xvfb picks a free display number itself and writes it out once it accepts connections, so
+# tests run side by side (by several ctest runs at once) never race for the same display.
 start_display() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || break
-    done
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -dpi 96 >"$E2E_OUT/xvfb.log" 2>&1 &
+    local number=$E2E_TMP/display
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -dpi 96 \
+        3>"$number" >"$E2E_OUT/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
-    export DISPLAY=":$n"
+    wait_for 30 grep -q '[0-9]' "$number" || fail "Xvfb did not start"
+    export DISPLAY=":$(tr -dc 0-9 <"$number")"
     wait_for 30 xdpyinfo || fail "Xvfb did not start"
     openbox >"$E2E_OUT/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
