@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -15,9 +16,18 @@ QString runtimeFolder()
 {
     // XDG_RUNTIME_DIR, or Qt's private per-user fallback; both are this user's alone (0700).
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        return folder;
+    }
+    // Neither can be used: the fallback's name in the temporary folder is taken, by another
+    // user perhaps. In the shared temporary folder anyone could take the lock's name first and
+    // keep this user's copy from starting, so the lock and the socket go to a folder in this
+    // user's own cache instead.
+    folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                 .filePath(QStringLiteral("penmarl-runtime"));
     QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder;
 }
 
