@@ -6,6 +6,8 @@
 #include "links/text_scan.h"
 #include "platform/rich_text_box.h"
 
+#include <QTextDocument>
+
 namespace {
 
 constexpr int kSpaceKey = 32;
@@ -16,32 +18,56 @@ constexpr int kEnterKey = 13;
 void FormatHyperlinks(RichTextBox &rch, const QString &prefix)
 {
     LinkPainter painter(rch);
-    ForwardSearch nextCr(rch, u"\r");
-    ForwardSearch nextSpace(rch, u" ");
-    qsizetype last = -1;
-    for (qsizetype c = rch.Find(prefix, 1, rch.TextLength()); c > 0;
-         c = rch.Find(prefix, c + 1, rch.TextLength())) {
+    const QString &text = rch.Text();
+    const qsizetype caret = paintHyperlinks(text, findAllIgnoringCase(text, {prefix}, 1).front(), painter);
+    painter.apply();
+    if (caret >= 0)
+        rch.setSelStart(caret);
+}
+
+qsizetype paintHyperlinks(QStringView text, const std::vector<qsizetype> &starts, LinkPainter &painter)
+{
+    ForwardSearch nextCr(text, u"\r");
+    ForwardSearch nextSpace(text, u" ");
+    for (const qsizetype c : starts) {
         const qsizetype cr = nextCr.from(c);
         const qsizetype space = nextSpace.from(c);
         // Without a line break after it, the link takes the rest of the notes, spaces and all.
-        qsizetype end = rch.TextLength();
+        qsizetype end = text.size();
         if (cr >= 0)
             end = space >= 0 && space < cr ? space : cr;
         // The link text is cut from the notes at c, so the search for it from c lands at c.
         painter.paint(c, end);
-        last = c;
     }
     // The caret goes after the first letter of the last link; where it stood before that only
     // mattered until the next search selected its hit.
-    if (last >= 0)
-        rch.setSelStart(last + 1);
+    return starts.empty() ? -1 : starts.back() + 1;
 }
 
 void runStartupLinkPass(RichTextBox &rch)
 {
-    FormatMailAddress(rch);
-    for (QStringView prefix : startupLinkOrder)
-        FormatHyperlinks(rch, prefix.toString());
+    LinkPainter painter(rch);
+    const QString &text = rch.Text();
+    std::vector<QStringView> words { u"@" };
+    words.insert(words.end(), startupLinkOrder.begin(), startupLinkOrder.end());
+    const std::vector<std::vector<qsizetype>> found = findAllIgnoringCase(text, words, 1);
+
+    qsizetype caret = paintMailAddresses(text, found.front(), painter);
+    for (std::size_t i = 1; i < found.size(); ++i) {
+        painter.beginSearch();
+        const qsizetype afterLink = paintHyperlinks(text, found[i], painter);
+        if (afterLink >= 0)
+            caret = afterLink;
+    }
+    // Like the load before it, the colouring leaves nothing to undo: undoing it would show the
+    // notes as no one wrote them, and mark them changed.
+    QTextDocument *doc = rch.document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    painter.apply();
+    doc->setUndoRedoEnabled(undo);
+    if (caret >= 0)
+        rch.setSelStart(caret);
 }
 
 void colorTypedLink(RichTextBox &rch, int keyCode)

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
+#include <vector>
+
+class LinkPainter;
 class RichTextBox;
 
 // Colours and underlines every link in the notes that starts with prefix, found by the control's
@@ -9,9 +13,14 @@ class RichTextBox;
 // before the first space or line break after it; on the last line, where no line break follows,
 // it runs to the end of the notes. Moves the selection; sets no modified marker.
 void FormatHyperlinks(RichTextBox &rch, const QString &prefix);
+// FormatHyperlinks over text, the control's Text, given where its search finds the prefix
+// (ascending): paints each link and returns where the caret is left, or -1 when there was none.
+qsizetype paintHyperlinks(QStringView text, const std::vector<qsizetype> &starts, LinkPainter &painter);
 
 // The colouring of freshly loaded notes: mail addresses first, then each link prefix in the
-// start-up order. Leaves placing the caret to the caller.
+// start-up order, leaving the selection where those calls one after the other would. Adds no
+// step to the undo history and clears what it held, as loading does. Leaves placing the caret
+// to the caller.
 void runStartupLinkPass(RichTextBox &rch);
 
 // For the control's KeyUp: after a space (32) or Enter (13) colours and underlines the word just

@@ -2,6 +2,9 @@
 
 #include "platform/rich_text_box.h"
 
+#include <QColor>
+#include <QTextCharFormat>
+
 #include <algorithm>
 
 bool isPrefixedLink(const QString &word)
@@ -19,4 +22,13 @@ void formatSelectionAsLink(RichTextBox &box)
 {
     box.setSelColor(linkColor);
     box.setSelUnderline(true);
+}
+
+QTextCharFormat linkCharFormat()
+{
+    // As the control's own colour and underline set them, so that both ways give one format.
+    QTextCharFormat format;
+    format.setForeground(QColor(linkColor & 0xFF, (linkColor >> 8) & 0xFF, (linkColor >> 16) & 0xFF));
+    format.setFontUnderline(true);
+    return format;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+class QTextCharFormat;
 class RichTextBox;
 
 // A word that starts with one of these, exactly and in this case, is a link. The mouse, the
@@ -29,3 +30,5 @@ bool isLink(const QString &word);
 
 // Gives the selection of box the link colour and underline.
 void formatSelectionAsLink(RichTextBox &box);
+// The same colour and underline as a format to merge, for colouring through the document.
+QTextCharFormat linkCharFormat();

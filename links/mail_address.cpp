@@ -12,16 +12,16 @@ namespace {
 class AddressBounds
 {
 public:
-    explicit AddressBounds(const RichTextBox &box)
-        : m_box(box)
-        , m_nextDot(box, u".")
+    explicit AddressBounds(QStringView text)
+        : m_text(text)
+        , m_nextDot(text, u".")
     {
     }
 
     // After the last space or line break before the "@".
     qsizetype start(qsizetype at)
     {
-        const qsizetype delimiter = lastOf(m_box, at - 1, m_scannedTo + 1, u" \r\n");
+        const qsizetype delimiter = lastOf(m_text, at - 1, m_scannedTo + 1, u" \r\n");
         if (delimiter >= 0)
             m_start = delimiter + 1;
         m_scannedTo = at - 1;
@@ -35,14 +35,14 @@ public:
         const qsizetype dot = m_nextDot.from(at - 1);
         if (dot != m_dot || !m_endKnown) {
             m_dot = dot;
-            m_end = dot < 0 ? m_box.TextLength() : firstNonLetter(m_box, dot + 1);
+            m_end = dot < 0 ? m_text.size() : firstNonLetter(m_text, dot + 1);
             m_endKnown = true;
         }
         return m_end;
     }
 
 private:
-    const RichTextBox &m_box;
+    QStringView m_text;
     ForwardSearch m_nextDot;
     qsizetype m_scannedTo = -1;
     qsizetype m_start = 0;
@@ -55,14 +55,22 @@ private:
 
 QString FormatMailAddress(RichTextBox &box)
 {
-    const QString at = QStringLiteral("@");
-    const qsizetype length = box.TextLength();
-    AddressBounds bounds(box);
-    ForwardSearch nextBracket(box, u"<>");
     LinkPainter painter(box);
+    const QString &text = box.Text();
+    const qsizetype caret = paintMailAddresses(text, findAllIgnoringCase(text, {u"@"}, 1).front(), painter);
+    painter.apply();
+    if (caret >= 0)
+        box.setSelStart(caret);
+    return {};
+}
+
+qsizetype paintMailAddresses(QStringView text, const std::vector<qsizetype> &ats, LinkPainter &painter)
+{
+    AddressBounds bounds(text);
+    ForwardSearch nextBracket(text, u"<>");
     qsizetype caret = -1;
 
-    for (qsizetype a = box.Find(at, 1, length); a > 0; a = box.Find(at, a + 1, length)) {
+    for (const qsizetype a : ats) {
         const qsizetype s = bounds.start(a);
         const qsizetype e = bounds.end(a);
         if (e < s)
@@ -70,14 +78,14 @@ QString FormatMailAddress(RichTextBox &box)
         qsizetype c = s;
         const qsizetype bracket = nextBracket.from(s);
         if (bracket >= 0 && bracket < e) {
-            QString address = box.textMid(s, e - s);
+            QString address = text.mid(s, e - s).toString();
             address.remove(u'>');
             address.remove(u'<');
-            c = box.Find(address, s);
+            c = address.isEmpty() ? -1 : text.indexOf(address, s, Qt::CaseInsensitive);
             if (c >= 0)
                 painter.paint(c, c + address.size());
             else
-                painter.paint(a, a + 1); // the "@" the search left selected
+                painter.paint(a, a + 1); // the "@" that the search for it left selected
         } else {
             // Without brackets the address is the text at s itself, which is where a search for
             // it from s would land; skipping that search keeps long stretches linear.
@@ -87,7 +95,5 @@ QString FormatMailAddress(RichTextBox &box)
     }
     // Each address leaves the caret two after where it was found; only the last one's outlives
     // the next search, which selects its hit.
-    if (caret >= 0)
-        box.setSelStart(caret);
-    return {};
+    return caret;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
+#include <vector>
+
+class LinkPainter;
 class RichTextBox;
 
 // Colours and underlines every mail address in the notes, found from its "@" (never one at the
@@ -10,3 +14,7 @@ class RichTextBox;
 // any angle brackets. Moves the selection; sets no modified marker. The result is always
 // empty: no caller uses it.
 QString FormatMailAddress(RichTextBox &box);
+
+// FormatMailAddress over text, the control's Text, given where its search finds "@" (ascending):
+// paints each address and returns where the caret is left, or -1 when there was no "@".
+qsizetype paintMailAddresses(QStringView text, const std::vector<qsizetype> &ats, LinkPainter &painter);

@@ -2,6 +2,9 @@
 
 #include "platform/rich_text_box.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // The notes are read in stretches that start short, for the common case of a word or two, and
@@ -10,10 +13,46 @@ namespace {
 constexpr qsizetype kFirstStretch = 32;
 constexpr qsizetype kLongestStretch = 4096;
 
+// chars.contains(c), without the general search that QStringView::contains runs for every call.
+bool isOneOf(QChar c, QStringView chars)
+{
+    return std::find(chars.begin(), chars.end(), c) != chars.end();
+}
+
 bool isAsciiLetter(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// A character as a search that ignores case compares it. A few characters beyond ASCII fold
+// onto an ASCII letter (the Kelvin sign, the long s), so those are asked of the Unicode tables;
+// the halves of a surrogate pair never fold onto ASCII.
+char16_t folded(QChar c)
+{
+    return c.unicode() < 0x80 ? asciiLower(c.unicode()) : c.toCaseFolded().unicode();
+}
+
+bool isAscii(QStringView word)
+{
+    return std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// word, in ASCII, starts at pos of text, ignoring case.
+bool matchesAt(QStringView text, qsizetype pos, QStringView word)
+{
+    if (text.size() - pos < word.size())
+        return false;
+    for (qsizetype k = 0; k < word.size(); ++k) {
+        if (folded(text[pos + k]) != asciiLower(word[k].unicode()))
+            return false;
+    }
+    return true;
 }
 
 // The index of the first character at or after from for which found is true; -1 when none is.
@@ -36,7 +75,7 @@ template<typename Found> qsizetype scanForward(const RichTextBox &box, qsizetype
 
 qsizetype firstOf(const RichTextBox &box, qsizetype from, QStringView chars)
 {
-    return scanForward(box, from, [chars](QChar c) { return chars.contains(c); });
+    return scanForward(box, from, [chars](QChar c) { return isOneOf(c, chars); });
 }
 
 qsizetype lastOf(const RichTextBox &box, qsizetype from, qsizetype downTo, QStringView chars)
@@ -46,23 +85,44 @@ qsizetype lastOf(const RichTextBox &box, qsizetype from, qsizetype downTo, QStri
     for (qsizetype end = qMin(from, box.TextLength() - 1) + 1; end > downTo;
          end -= stretch, stretch = qMin(stretch * 2, kLongestStretch)) {
         const qsizetype start = qMax(end - stretch, downTo);
-        const QString text = box.textMid(start, end - start);
-        for (qsizetype i = text.size() - 1; i >= 0; --i) {
-            if (chars.contains(text[i]))
-                return start + i;
-        }
+        const qsizetype found = lastOf(box.textMid(start, end - start), end - start - 1, 0, chars);
+        if (found >= 0)
+            return start + found;
     }
     return -1;
 }
 
-qsizetype firstNonLetter(const RichTextBox &box, qsizetype from)
+qsizetype firstOf(QStringView text, qsizetype from, QStringView chars)
 {
-    const qsizetype found = scanForward(box, from, [](QChar c) { return !isAsciiLetter(c); });
-    return found < 0 ? box.TextLength() : found;
+    from = qBound(qsizetype(0), from, text.size());
+    // Qt's search for one character reads many at a time.
+    if (chars.size() == 1)
+        return text.indexOf(chars.front(), from);
+    // Most characters lie outside the range of those sought, which one comparison settles.
+    const auto [least, most] = std::minmax_element(chars.begin(), chars.end());
+    const auto found = std::find_if(text.begin() + from, text.end(), [&](QChar c) {
+        return c >= *least && c <= *most && isOneOf(c, chars);
+    });
+    return found == text.end() ? -1 : found - text.begin();
 }
 
-ForwardSearch::ForwardSearch(const RichTextBox &box, QStringView chars)
-    : m_box(box)
+qsizetype lastOf(QStringView text, qsizetype from, qsizetype downTo, QStringView chars)
+{
+    for (qsizetype i = qMin(from, text.size() - 1); i >= qMax(downTo, qsizetype(0)); --i) {
+        if (isOneOf(text[i], chars))
+            return i;
+    }
+    return -1;
+}
+
+qsizetype firstNonLetter(QStringView text, qsizetype from)
+{
+    const auto begin = text.begin() + qBound(qsizetype(0), from, text.size());
+    return std::find_if_not(begin, text.end(), isAsciiLetter) - text.begin();
+}
+
+ForwardSearch::ForwardSearch(QStringView text, QStringView chars)
+    : m_text(text)
     , m_chars(chars)
 {
 }
@@ -74,7 +134,47 @@ qsizetype ForwardSearch::from(qsizetype pos)
     const bool stillValid = m_pos >= 0 && pos >= m_pos && (m_found < 0 || pos <= m_found);
     if (!stillValid) {
         m_pos = qMax(pos, qsizetype(0));
-        m_found = firstOf(m_box, m_pos, m_chars);
+        m_found = firstOf(m_text, m_pos, m_chars);
     }
     return m_found;
+}
+
+std::vector<std::vector<qsizetype>> findAllIgnoringCase(QStringView text, const std::vector<QStringView> &words,
+                                                        qsizetype from)
+{
+    std::vector<std::vector<qsizetype>> found(words.size());
+    from = qMax(from, qsizetype(0));
+    // The ASCII words are sought together, each character read once: which words can start
+    // with an ASCII character is one look in a table; any other character is folded first.
+    std::array<std::vector<std::size_t>, 0x80> startingWith;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const QStringView word = words[w];
+        if (word.isEmpty())
+            continue;
+        if (isAscii(word)) {
+            const char16_t first = asciiLower(word.front().unicode());
+            for (char16_t c = 0; c < 0x80; ++c) {
+                if (asciiLower(c) == first)
+                    startingWith[c].push_back(w);
+            }
+            continue;
+        }
+        for (qsizetype at = text.indexOf(word, from, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(word, at + 1, Qt::CaseInsensitive))
+            found[w].push_back(at);
+    }
+    const char16_t *chars = text.utf16();
+    for (qsizetype i = from; i < text.size(); ++i) {
+        char16_t c = chars[i];
+        if (c >= 0x80) {
+            c = folded(QChar(c));
+            if (c >= 0x80)
+                continue;
+        }
+        for (const std::size_t w : startingWith[c]) {
+            if (matchesAt(text, i, words[w]))
+                found[w].push_back(i);
+        }
+    }
+    return found;
 }
