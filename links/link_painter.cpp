@@ -40,19 +40,50 @@ private:
     std::unordered_map<int, bool> m_known;
 };
 
-} // namespace
-
-// Appends spans, in order of their starts, to joined, where a span that overlaps or touches the
-// last one lengthens it.
-void LinkPainter::joinInto(std::vector<Span> &joined, const std::vector<Span> &spans)
+// Document positions of text positions that never decrease. Every line break is CR LF in the
+// text and one character in the document, so counting the LFs passed on the way gives each
+// position without asking the control; when the document holds an LF of its own (which typing
+// and reading never put there) the control is asked instead.
+class DocumentPositions
 {
-    for (const Span &span : spans) {
-        if (!joined.empty() && joined.back().to >= span.from)
-            joined.back().to = std::max(joined.back().to, span.to);
-        else
-            joined.push_back(span);
+public:
+    explicit DocumentPositions(const RichTextBox &box)
+        : m_box(box)
+        , m_text(box.Text())
+    {
+        const qsizetype breaks = m_text.size() - (box.document()->characterCount() - 1);
+        m_counting = lfsIn(m_text) == breaks;
     }
-}
+
+    qsizetype at(qsizetype textPos)
+    {
+        if (!m_counting)
+            return m_box.toDocumentPosition(textPos);
+        // At the LF of a break the position is the break itself, as the control has it.
+        const qsizetype through = std::min(textPos + 1, m_text.size());
+        m_lfs += lfsIn(m_text.sliced(m_counted, through - m_counted));
+        m_counted = through;
+        return textPos - m_lfs;
+    }
+
+private:
+    // Qt's search for one character reads many at a time; LFs are one in a line.
+    static qsizetype lfsIn(QStringView text)
+    {
+        qsizetype lfs = 0;
+        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+            ++lfs;
+        return lfs;
+    }
+
+    const RichTextBox &m_box;
+    QStringView m_text;
+    bool m_counting = false;
+    qsizetype m_counted = 0;
+    qsizetype m_lfs = 0;
+};
+
+} // namespace
 
 LinkPainter::LinkPainter(RichTextBox &box)
     : m_box(box)
@@ -77,70 +108,13 @@ void LinkPainter::paint(qsizetype start, qsizetype end)
         m_from = start;
     }
     m_to = end;
-    // A stretch that ends between the CR and the LF of a break stops before the break.
-    const int from = int(m_box.toDocumentPosition(start));
-    const int to = int(m_box.toDocumentPosition(end));
-    if (to > from)
-        m_spans.push_back({from, to});
-}
-
-// The parts of the painted stretches that do not look like a link yet, in document order, each
-// as long as it can be. One walk through the paragraphs that the stretches touch, fragment by
-// fragment, each paragraph break with the format the document keeps for it.
-std::vector<LinkPainter::Span> LinkPainter::stretchesToColour() const
-{
-    std::vector<Span> sorted = m_spans;
-    std::sort(sorted.begin(), sorted.end(), [](const Span &a, const Span &b) { return a.from < b.from; });
-    std::vector<Span> painted;
-    joinInto(painted, sorted);
-    std::vector<Span> plain;
-
-    LinkFormatCheck looksLikeLink;
-    std::size_t next = 0; // the first painted stretch that reaches beyond what was looked at
-    // Settles the characters from..to, which share one format.
-    const auto look = [&](int from, int to, auto isLink) {
-        while (next < painted.size() && painted[next].to <= from)
-            ++next;
-        if (next == painted.size() || painted[next].from >= to || isLink())
-            return;
-        for (std::size_t i = next; i < painted.size() && painted[i].from < to; ++i)
-            joinInto(plain, {{std::max(from, painted[i].from), std::min(to, painted[i].to)}});
-    };
-
-    const QTextDocument &doc = *m_box.document();
-    QTextBlock block;
-    while (next < painted.size()) {
-        const int start = painted[next].from;
-        if (!block.isValid() || start >= block.position() + block.length())
-            block = doc.findBlock(start);
-        if (!block.isValid())
-            break;
-        const int breakPos = block.position() + block.length() - 1;
-        int pos = block.position();
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd() && pos <= breakPos; ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int end = pos + fragment.length();
-            look(pos, end, [&] { return looksLikeLink(fragment); });
-            pos = end;
-            // Nothing painted reaches into the rest of this paragraph.
-            if (next == painted.size() || painted[next].from > breakPos)
-                break;
-        }
-        const QTextBlock following = block.next();
-        // A paragraph's break carries the format that the next paragraph reports as its own;
-        // the document's last break lies beyond the text and is never painted.
-        if (!following.isValid())
-            break;
-        look(breakPos, breakPos + 1, [&] { return looksLikeLink(following); });
-        block = following;
-    }
-    return plain;
+    m_painted.push_back({start, end});
 }
 
 void LinkPainter::apply()
 {
-    const std::vector<Span> plain = stretchesToColour();
-    m_spans.clear();
+    const std::vector<Span> plain = notYetLinks(inDocument(joined(std::move(m_painted))));
+    m_painted.clear();
     if (plain.empty())
         return;
     // The control reports every change of its document that does not come through its own
@@ -156,9 +130,96 @@ void LinkPainter::apply()
             cursor.beginEditBlock();
         else
             cursor.joinPreviousEditBlock();
-        cursor.setPosition(plain[i].from);
-        cursor.setPosition(plain[i].to, QTextCursor::KeepAnchor);
+        cursor.setPosition(int(plain[i].from));
+        cursor.setPosition(int(plain[i].to), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(link);
         cursor.endEditBlock();
     }
+}
+
+std::vector<LinkPainter::Span> LinkPainter::joined(std::vector<Span> spans)
+{
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.from < b.from; });
+    std::vector<Span> result;
+    for (const Span &span : spans) {
+        if (!result.empty() && result.back().to >= span.from)
+            result.back().to = std::max(result.back().to, span.to);
+        else
+            result.push_back(span);
+    }
+    return result;
+}
+
+// The same stretches in document positions; a stretch that ends between the CR and the LF of a
+// break stops before the break, and one that is left empty goes.
+std::vector<LinkPainter::Span> LinkPainter::inDocument(const std::vector<Span> &textSpans) const
+{
+    std::vector<Span> spans;
+    spans.reserve(textSpans.size());
+    DocumentPositions positions(m_box);
+    for (const Span &span : textSpans) {
+        const qsizetype from = positions.at(span.from);
+        const qsizetype to = positions.at(span.to);
+        if (to > from)
+            spans.push_back({from, to});
+    }
+    return spans;
+}
+
+// The parts of the stretches (joined, in document positions) that do not look like a link yet,
+// in document order, each as long as it can be. One walk through the paragraphs that the
+// stretches touch, fragment by fragment, each paragraph break with the format the document
+// keeps for it.
+std::vector<LinkPainter::Span> LinkPainter::notYetLinks(const std::vector<Span> &spans) const
+{
+    std::vector<Span> plain;
+    LinkFormatCheck looksLikeLink;
+    std::size_t next = 0; // the first stretch that reaches beyond what was looked at
+    // Settles the characters from..to, which share one format.
+    const auto look = [&](qsizetype from, qsizetype to, auto isLink) {
+        while (next < spans.size() && spans[next].to <= from)
+            ++next;
+        if (next == spans.size() || spans[next].from >= to || isLink())
+            return;
+        for (std::size_t i = next; i < spans.size() && spans[i].from < to; ++i) {
+            const Span part {std::max(from, spans[i].from), std::min(to, spans[i].to)};
+            if (!plain.empty() && plain.back().to == part.from)
+                plain.back().to = part.to;
+            else
+                plain.push_back(part);
+        }
+    };
+
+    const QTextDocument &doc = *m_box.document();
+    QTextBlock block;
+    qsizetype blockPos = 0; // asking a block for its position walks the document's block tree
+    while (next < spans.size()) {
+        const qsizetype start = spans[next].from;
+        if (!block.isValid() || start >= blockPos + block.length()) {
+            block = doc.findBlock(int(start));
+            if (!block.isValid())
+                break;
+            blockPos = block.position();
+        }
+        const qsizetype breakPos = blockPos + block.length() - 1;
+        qsizetype pos = blockPos;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd() && pos < breakPos; ++it) {
+            const QTextFragment fragment = it.fragment();
+            const qsizetype end = pos + fragment.length();
+            look(pos, end, [&] { return looksLikeLink(fragment); });
+            pos = end;
+            // Nothing painted reaches into the rest of this paragraph.
+            if (next == spans.size() || spans[next].from > breakPos)
+                break;
+        }
+        const QTextBlock following = block.next();
+        // A paragraph's break carries the format that the next paragraph reports as its own;
+        // the document's last break lies beyond the text and is never painted.
+        if (!following.isValid())
+            break;
+        look(breakPos, breakPos + 1, [&] { return looksLikeLink(following); });
+        block = following;
+        blockPos = breakPos + 1;
+    }
+    return plain;
 }

@@ -32,15 +32,17 @@ public:
 private:
     struct Span
     {
-        int from;
-        int to; // exclusive
+        qsizetype from;
+        qsizetype to; // exclusive
     };
 
-    static void joinInto(std::vector<Span> &joined, const std::vector<Span> &spans);
-    std::vector<Span> stretchesToColour() const;
+    // Sorted by their starts, with those that overlap or touch made one.
+    static std::vector<Span> joined(std::vector<Span> spans);
+    std::vector<Span> inDocument(const std::vector<Span> &textSpans) const;
+    std::vector<Span> notYetLinks(const std::vector<Span> &spans) const;
 
     RichTextBox &m_box;
-    std::vector<Span> m_spans; // document positions
+    std::vector<Span> m_painted; // positions of the control's text
     qsizetype m_from = 0;
     qsizetype m_to = 0;
 };

@@ -43,13 +43,14 @@ bool isAscii(QStringView word)
     return std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// word, in ASCII, starts at pos of text, ignoring case.
-bool matchesAt(QStringView text, qsizetype pos, QStringView word)
+// word, in lower-case ASCII, starts at pos of text, ignoring case, given that its first
+// character does.
+bool restMatchesAt(QStringView text, qsizetype pos, QStringView word)
 {
     if (text.size() - pos < word.size())
         return false;
-    for (qsizetype k = 0; k < word.size(); ++k) {
-        if (folded(text[pos + k]) != asciiLower(word[k].unicode()))
+    for (qsizetype k = 1; k < word.size(); ++k) {
+        if (folded(text[pos + k]) != word[k].unicode())
             return false;
     }
     return true;
@@ -144,18 +145,21 @@ std::vector<std::vector<qsizetype>> findAllIgnoringCase(QStringView text, const 
 {
     std::vector<std::vector<qsizetype>> found(words.size());
     from = qMax(from, qsizetype(0));
-    // The ASCII words are sought together, each character read once: which words can start
-    // with an ASCII character is one look in a table; any other character is folded first.
-    std::array<std::vector<std::size_t>, 0x80> startingWith;
+    // ASCII words, up to 64 of them, are sought together, each character read once: which of
+    // them can start with an ASCII character is one look in a table, and any other character is
+    // folded first. Other words take Qt's own search.
+    std::array<quint64, 0x80> startingWith {};
+    std::vector<QString> lowered(words.size());
     for (std::size_t w = 0; w < words.size(); ++w) {
         const QStringView word = words[w];
         if (word.isEmpty())
             continue;
-        if (isAscii(word)) {
-            const char16_t first = asciiLower(word.front().unicode());
+        if (isAscii(word) && w < 64) {
+            for (const QChar c : word)
+                lowered[w].append(QChar(asciiLower(c.unicode())));
             for (char16_t c = 0; c < 0x80; ++c) {
-                if (asciiLower(c) == first)
-                    startingWith[c].push_back(w);
+                if (asciiLower(c) == lowered[w].front())
+                    startingWith[c] |= quint64(1) << w;
             }
             continue;
         }
@@ -164,15 +168,17 @@ std::vector<std::vector<qsizetype>> findAllIgnoringCase(QStringView text, const 
             found[w].push_back(at);
     }
     const char16_t *chars = text.utf16();
-    for (qsizetype i = from; i < text.size(); ++i) {
+    const qsizetype size = text.size();
+    for (qsizetype i = from; i < size; ++i) {
         char16_t c = chars[i];
         if (c >= 0x80) {
             c = folded(QChar(c));
             if (c >= 0x80)
                 continue;
         }
-        for (const std::size_t w : startingWith[c]) {
-            if (matchesAt(text, i, words[w]))
+        for (quint64 candidates = startingWith[c]; candidates != 0; candidates &= candidates - 1) {
+            const int w = qCountTrailingZeroBits(candidates);
+            if (restMatchesAt(text, i, lowered[w]))
                 found[w].push_back(i);
         }
     }
