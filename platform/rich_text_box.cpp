@@ -6,6 +6,7 @@
 #include "platform/rich_text_box_index.h"
 #include "platform/rich_text_box_keys.h"
 #include "platform/rich_text_box_print.h"
+#include "platform/rich_text_box_scroll_bar.h"
 #include "platform/rtf/rtf_writer.h"
 #include "platform/screen.h"
 
@@ -177,6 +178,8 @@ RichTextBox::RichTextBox(QWidget *parent)
     , d(new Private(this))
 {
     setAcceptRichText(false);
+    setVerticalScrollBar(new CachedScrollBar(Qt::Vertical));
+    setHorizontalScrollBar(new CachedScrollBar(Qt::Horizontal));
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::IBeamCursor);

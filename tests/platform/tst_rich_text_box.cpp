@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -224,12 +225,15 @@ void comparePositions(const RichTextBox &box, int docFrom)
     QCOMPARE(box.TextLength(), countedTextPosition(source, source.size()));
 }
 
+enum class BarChange { Scrolled, MoreText, Resized, Disabled, Recoloured };
+
 enum class Edit { Type, Enter, JoinParagraphs, LineBreak, ReplaceAcross, Bold, Bullets, Undo, Redo, SetText, LoadFile };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Format)
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(BarChange)
 
 class TestRichTextBox : public QObject
 {
@@ -284,6 +288,8 @@ private slots:
     void formatRange_data();
     void formatRange();
     void formatRangeDrawsInsideTheRectangle();
+    void scrollBarsDrawTheirState_data();
+    void scrollBarsDrawTheirState();
     void sizesInTwips();
     void mousePointer();
     void largeDocument();
@@ -1309,6 +1315,75 @@ void TestRichTextBox::formatRangeDrawsInsideTheRectangle()
     QVERIFY(inkInside);
     QVERIFY(!inkOutside);
     QCOMPARE(box.formatRange(&painter, textTwips, pageTwips, length), length);
+}
+
+void TestRichTextBox::scrollBarsDrawTheirState_data()
+{
+    QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::addColumn<BarChange>("change");
+    QTest::newRow("vertical, scrolled") << Qt::Vertical << BarChange::Scrolled;
+    QTest::newRow("vertical, more text") << Qt::Vertical << BarChange::MoreText;
+    QTest::newRow("vertical, resized") << Qt::Vertical << BarChange::Resized;
+    QTest::newRow("vertical, disabled") << Qt::Vertical << BarChange::Disabled;
+    QTest::newRow("vertical, other colours") << Qt::Vertical << BarChange::Recoloured;
+    QTest::newRow("horizontal, scrolled") << Qt::Horizontal << BarChange::Scrolled;
+    QTest::newRow("horizontal, resized") << Qt::Horizontal << BarChange::Resized;
+    QTest::newRow("horizontal, disabled") << Qt::Horizontal << BarChange::Disabled;
+}
+
+void TestRichTextBox::scrollBarsDrawTheirState()
+{
+    QFETCH(Qt::Orientation, orientation);
+    QFETCH(BarChange, change);
+    // Lines that do not wrap, wider and more than fit: both scroll bars show.
+    QString source;
+    for (int i = 0; i < 100; ++i)
+        source += QStringLiteral("line %1 ").arg(i) + QString(60, u'x') + u'\n';
+    RichTextBox box;
+    box.setLineWrapMode(QTextEdit::NoWrap);
+    box.setText(source);
+    box.resize(300, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QScrollBar *bar = orientation == Qt::Vertical ? box.verticalScrollBar() : box.horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible() && bar->maximum() > 0);
+    // The same state, drawn by QScrollBar itself in the same window.
+    QScrollBar reference(orientation, &box);
+    const auto drawnAsReference = [&] {
+        reference.setRange(bar->minimum(), bar->maximum());
+        reference.setPageStep(bar->pageStep());
+        reference.setSingleStep(bar->singleStep());
+        reference.setValue(bar->value());
+        reference.resize(bar->size());
+        return bar->grab().toImage() == reference.grab().toImage();
+    };
+    const QImage before = bar->grab().toImage();
+    QVERIFY(drawnAsReference());
+
+    QPalette colours = box.palette();
+    switch (change) {
+    case BarChange::Scrolled:
+        bar->setValue(bar->maximum() / 2);
+        break;
+    case BarChange::MoreText:
+        box.setSelStart(box.TextLength());
+        box.setSelText(source);
+        break;
+    case BarChange::Resized:
+        box.resize(box.size() + QSize(60, 60));
+        break;
+    case BarChange::Disabled:
+        box.setEnabled(false);
+        break;
+    case BarChange::Recoloured:
+        colours.setColor(QPalette::Window, Qt::darkGreen);
+        colours.setColor(QPalette::Button, Qt::red);
+        colours.setColor(QPalette::Base, Qt::yellow);
+        box.setPalette(colours);
+        break;
+    }
+    QTRY_VERIFY(bar->grab().toImage() != before);
+    QVERIFY(drawnAsReference());
 }
 
 void TestRichTextBox::sizesInTwips()

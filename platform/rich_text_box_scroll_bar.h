@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+
+class QStyle;
+
+// A scroll bar that keeps the picture the style last drew of it and shows it again for as long
+// as nothing the picture depends on has changed.
+//
+// While both of a QTextEdit's scroll bars are shown, every typed key lays them out again, and
+// that repaints both; drawn by the style each time, those repaints cost a good part of a key.
+// Whatever the style cannot be trusted to draw the same from the same state (hover, a pressed
+// button, scroll bars that fade) is drawn by QScrollBar itself, as always.
+class CachedScrollBar : public QScrollBar
+{
+    Q_OBJECT
+public:
+    explicit CachedScrollBar(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool pictureShows(const QStyleOptionSlider &option) const;
+
+    QPixmap m_picture;
+    // What m_picture was drawn from.
+    QStyleOptionSlider m_drawn;
+    QPointer<QStyle> m_drawnBy;
+};
