@@ -4,6 +4,7 @@
 #include "links/link_opening.h"
 #include "links/link_rules.h"
 #include "links/mail_address.h"
+#include "links/text_scan.h"
 #include "platform/rich_text_box.h"
 #include "tests/support/doubles.h"
 
@@ -12,6 +13,8 @@
 #include <QFont>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -44,6 +47,21 @@ QString colouredView(const RichTextBox &box, qsizetype from = 0, qsizetype lengt
         view += blue && underlined ? text[i] : (blue || underlined ? u'!' : u'_');
     }
     return view;
+}
+
+// Notes read from the rich text body given, with blue as colour 1 and red as colour 2.
+bool loadNotes(RichTextBox &box, const QByteArray &body)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("notes.rtf")));
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+               "{\\colortbl ;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}\\pard\\f0\\fs20 ");
+    file.write(body);
+    file.write("}");
+    file.close();
+    return box.LoadFile(file.fileName()).report.isRtf;
 }
 
 // A point inside the character at a text position, in pixels from the control's corner; with
@@ -126,6 +144,12 @@ private slots:
     void startupPass_data();
     void startupPass();
     void startupPassLeavesTheNotesUnchanged();
+    void startupPassOverColouredNotes_data();
+    void startupPassOverColouredNotes();
+    void startupPassLeavesNothingToUndo();
+    void formatHyperlinksIsOneUndoStep();
+    void searchFindsWhatFindFinds_data();
+    void searchFindsWhatFindFinds();
 
     void typing_data();
     void typing();
@@ -410,6 +434,124 @@ void TestLinks::startupPassLeavesTheNotesUnchanged()
     runStartupLinkPass(*m_box);
     QCOMPARE(edited.count(), 0);
     QVERIFY(colouredView(*m_box).contains(QLatin1String("http:x y")));
+}
+
+void TestLinks::startupPassOverColouredNotes_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("stretches"); // what the pass colours: "from-to,..." of the text
+    QTest::addColumn<qsizetype>("caret");
+
+    const QString link = QStringLiteral("____www.ab_______");
+    QTest::newRow("already a link") << QByteArray("see \\cf1\\ul www.ab\\cf0\\ulnone  now\\par x") << link
+                                    << "4-10" << qsizetype(5);
+    QTest::newRow("blue, not underlined") << QByteArray("see \\cf1 www.ab\\cf0  now\\par x") << link << "4-10"
+                                          << qsizetype(5);
+    QTest::newRow("underlined, not blue") << QByteArray("see \\ul www.ab\\ulnone  now\\par x") << link << "4-10"
+                                          << qsizetype(5);
+    QTest::newRow("underlined in red") << QByteArray("see \\cf2\\ul www.ab\\cf0\\ulnone  now\\par x") << link
+                                       << "4-10" << qsizetype(5);
+    QTest::newRow("partly a link") << QByteArray("see \\cf1\\ul www\\cf0\\ulnone .ab now\\par x") << link
+                                   << "4-10" << qsizetype(5);
+    QTest::newRow("bold link") << QByteArray("see \\cf1\\ul\\b www.ab\\cf0\\ulnone\\b0  now\\par x") << link
+                               << "4-10" << qsizetype(5);
+    QTest::newRow("link format runs on") << QByteArray("see \\cf1\\ul www.ab now\\cf0\\ulnone\\par x")
+                                         << "____www.ab now___" << "4-10" << qsizetype(5);
+    QTest::newRow("address over a plain break")
+        << QByteArray("mail \\cf1\\ul a@b\\cf0\\ulnone\\par\\cf1\\ul c.com\\cf0\\ulnone  x")
+        << "_____a@b__c.com__" << "5-15" << qsizetype(7);
+    QTest::newRow("address over a coloured break")
+        << QByteArray("mail \\cf1\\ul a@b\\par c.com\\cf0\\ulnone  x") << "_____a@b__c.com__" << "5-15"
+        << qsizetype(7);
+    QTest::newRow("links on both sides of a line break")
+        << QByteArray("a \\cf1\\ul www.x\\line www.y\\cf0\\ulnone  b\\par c") << "__www.x__www.y_____"
+        << "2-7,9-14" << qsizetype(10);
+}
+
+// Colours what is not a link yet and leaves what is, with the caret and the saved notes exactly
+// as colouring every stretch through the control's selection leaves them.
+void TestLinks::startupPassOverColouredNotes()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, view);
+    QFETCH(QString, stretches);
+    QFETCH(qsizetype, caret);
+
+    RichTextBox selected;
+    selected.setFont(m_box->font());
+    QVERIFY(loadNotes(*m_box, body));
+    QVERIFY(loadNotes(selected, body));
+    runStartupLinkPass(*m_box);
+    QCOMPARE(colouredView(*m_box), view);
+    QCOMPARE(m_box->SelStart(), caret);
+    QCOMPARE(m_box->SelLength(), qsizetype(0));
+
+    for (const QString &stretch : stretches.split(u',')) {
+        const qsizetype from = stretch.section(u'-', 0, 0).toLongLong();
+        selected.setSelStart(from);
+        selected.setSelLength(stretch.section(u'-', 1, 1).toLongLong() - from);
+        formatSelectionAsLink(selected);
+    }
+    QCOMPARE(m_box->TextRTF(), selected.TextRTF());
+}
+
+void TestLinks::startupPassLeavesNothingToUndo()
+{
+    m_box->setText(QStringLiteral("see www.ab now\r\nmail a@b.com\r\nlast"));
+    runStartupLinkPass(*m_box);
+    QCOMPARE(colouredView(*m_box), QStringLiteral("____www.ab___________a@b.com______"));
+    QVERIFY(!m_box->document()->isUndoAvailable());
+    QVERIFY(m_box->document()->isUndoRedoEnabled());
+}
+
+// Undo takes all the colouring of one call away at once, never link by link.
+void TestLinks::formatHyperlinksIsOneUndoStep()
+{
+    const QString text = QStringLiteral("a www.x b\r\nc www.y d\r\ne www.z f\r\n");
+    m_box->setText(text);
+    FormatHyperlinks(*m_box, QStringLiteral("www."));
+    QCOMPARE(colouredView(*m_box), QStringLiteral("__www.x______www.y______www.z____"));
+    m_box->document()->undo();
+    QCOMPARE(colouredView(*m_box), QString(text.size(), u'_'));
+    QVERIFY(!m_box->document()->isUndoAvailable());
+}
+
+void TestLinks::searchFindsWhatFindFinds_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("either case") << QStringLiteral("x www.a WWW.b Www.c wWw.d HTTP:e Mailto:f");
+    QTest::newRow("overlapping") << QStringLiteral("xwwww.a @@@ wwwww.");
+    QTest::newRow("at the very end") << QStringLiteral("x irc:");
+    QTest::newRow("cut short at the end") << QStringLiteral("x palace");
+    QTest::newRow("long s folds to s") << QStringLiteral("x http\u017F://a HTTP\u017F:b");
+    QTest::newRow("Kelvin sign, dotted and dotless i")
+        << QStringLiteral("x \u212Aaim: \u0130rc:a \u0131rc:b a\u0130m:c");
+    QTest::newRow("surrogate pairs") << QStringLiteral("x \U0001D416ww.a w\U0001D430w.b www.\U0001F600 \U0001F600@");
+    QTest::newRow("fullwidth letters") << QStringLiteral("x \uFF57\uFF57\uFF57.a \uFF20");
+    QTest::newRow("first character") << QStringLiteral("@www.a");
+}
+
+// The pass finds its links in one reading of the text; it must find exactly what a run of the
+// control's Find from each hit to the next finds.
+void TestLinks::searchFindsWhatFindFinds()
+{
+    QFETCH(QString, text);
+
+    m_box->setText(text);
+    std::vector<QStringView> words { u"@" };
+    words.insert(words.end(), startupLinkOrder.begin(), startupLinkOrder.end());
+    const std::vector<std::vector<qsizetype>> found = findAllIgnoringCase(m_box->Text(), words, 1);
+    QCOMPARE(found.size(), words.size());
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const QString word = words[w].toString();
+        QList<qsizetype> byFind;
+        for (qsizetype c = m_box->Find(word, 1, m_box->TextLength()); c > 0;
+             c = m_box->Find(word, c + 1, m_box->TextLength()))
+            byFind.append(c);
+        QCOMPARE(QList<qsizetype>(found[w].begin(), found[w].end()), byFind);
+    }
 }
 
 void TestLinks::typing_data()
