@@ -96,13 +96,17 @@ qsizetype lastOf(const RichTextBox &box, qsizetype from, qsizetype downTo, QStri
 qsizetype firstOf(QStringView text, qsizetype from, QStringView chars)
 {
     from = qBound(qsizetype(0), from, text.size());
+    if (chars.isEmpty())
+        return -1;
     // Qt's search for one character reads many at a time.
     if (chars.size() == 1)
         return text.indexOf(chars.front(), from);
     // Most characters lie outside the range of those sought, which one comparison settles.
-    const auto [least, most] = std::minmax_element(chars.begin(), chars.end());
+    const auto range = std::minmax_element(chars.begin(), chars.end());
+    const QChar least = *range.first;
+    const QChar most = *range.second;
     const auto found = std::find_if(text.begin() + from, text.end(), [&](QChar c) {
-        return c >= *least && c <= *most && isOneOf(c, chars);
+        return c >= least && c <= most && isOneOf(c, chars);
     });
     return found == text.end() ? -1 : found - text.begin();
 }
