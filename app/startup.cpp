@@ -1,7 +1,6 @@
 // Start-up, the settings file and closing.
 #include "app/main_window.h"
 
-#include "app/leftovers.h"
 #include "app/settings_file.h"
 #include "platform/message_box.h"
 #include "platform/rich_text_box.h"
@@ -40,9 +39,6 @@ bool Form1::Form_Load()
             return false;
         connect(m_services.runningCopy, &RunningCopyService::activationRequested, this,
                 &Form1::comeForward);
-        // With the running copy's lock held no other copy can be saving here, so a save's new
-        // file still lying beside the notes or the settings is one that was cut short.
-        removeSaveLeftovers({notesPath(), settingsPath()});
     }
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::commitData);
 
