@@ -85,14 +85,22 @@ double keyUpMs(RichTextBox &box)
 
 // Processor time of the start-up link pass on freshly loaded notes; the control is not shown,
 // as at start-up, where the pass runs before the window appears.
-double startPassMs(Context &ctx, qint64 sizeBytes)
+double startPassMs(Context &ctx, const QString &path)
 {
-    const QString path = ctx.notesFile(sizeBytes);
     return ctx.median([&] {
         RichTextBox box;
         box.LoadFile(path);
         return cpuMs([&] { runStartupLinkPass(box); });
     });
+}
+
+// The generated notes with their links neither blue nor underlined, as notes written by another
+// program may come: the pass then colours every link instead of finding it coloured.
+QString uncolouredNotesFile(Context &ctx, qint64 sizeBytes)
+{
+    QByteArray rtf = ctx.notes(sizeBytes).rtf;
+    rtf.replace("\\cf1\\ul ", "");
+    return ctx.writeFile(QStringLiteral("notes_uncoloured_%1.rtf").arg(sizeLabel(sizeBytes)), rtf);
 }
 
 } // namespace
@@ -117,13 +125,16 @@ void measureLinks(Context &ctx)
         ctx.report(QStringLiteral("keyup_10kb_ms"), keyUpSmall);
     }
 
-    const double passTen = startPassMs(ctx, kTenMb);
-    const double passOne = startPassMs(ctx, kOneMb);
+    const double passTen = startPassMs(ctx, ctx.notesFile(kTenMb));
+    const double passOne = startPassMs(ctx, ctx.notesFile(kOneMb));
+    const double passUncoloured = startPassMs(ctx, uncolouredNotesFile(ctx, kTenMb));
     const double readTen = rtfReadMs(ctx, kTenMb);
     ctx.report(QStringLiteral("startpass_vs_read_10mb"), ratio(passTen, readTen));
     ctx.report(QStringLiteral("startpass_10mb_vs_1mb"), ratio(passTen, passOne));
+    ctx.report(QStringLiteral("startpass_uncoloured_vs_read_10mb"), ratio(passUncoloured, readTen));
     ctx.report(QStringLiteral("startpass_10mb_ms"), passTen);
     ctx.report(QStringLiteral("startpass_1mb_ms"), passOne);
+    ctx.report(QStringLiteral("startpass_uncoloured_10mb_ms"), passUncoloured);
     ctx.report(QStringLiteral("startpass_read_10mb_ms"), readTen);
 }
 

@@ -8,6 +8,8 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSpaceKey = 32;
@@ -19,26 +21,44 @@ void FormatHyperlinks(RichTextBox &rch, const QString &prefix)
 {
     LinkPainter painter(rch);
     const QString &text = rch.Text();
-    const qsizetype caret = paintHyperlinks(text, findAllIgnoringCase(text, {prefix}, 1).front(), painter);
+    const std::vector<qsizetype> starts = findAllIgnoringCase(text, {prefix}, 1).front();
+    const qsizetype caret = paintHyperlinks(starts, LinkEnds(text, starts), painter);
     painter.apply();
     if (caret >= 0)
         rch.setSelStart(caret);
 }
 
-qsizetype paintHyperlinks(QStringView text, const std::vector<qsizetype> &starts, LinkPainter &painter)
+LinkEnds::LinkEnds(QStringView text, std::vector<qsizetype> starts)
+    : m_starts(std::move(starts))
 {
+    std::sort(m_starts.begin(), m_starts.end());
+    m_starts.erase(std::unique(m_starts.begin(), m_starts.end()), m_starts.end());
+    m_ends.reserve(m_starts.size());
     ForwardSearch nextCr(text, u"\r");
     ForwardSearch nextSpace(text, u" ");
-    for (const qsizetype c : starts) {
+    for (const qsizetype c : m_starts) {
         const qsizetype cr = nextCr.from(c);
         const qsizetype space = nextSpace.from(c);
         // Without a line break after it, the link takes the rest of the notes, spaces and all.
-        qsizetype end = text.size();
-        if (cr >= 0)
-            end = space >= 0 && space < cr ? space : cr;
-        // The link text is cut from the notes at c, so the search for it from c lands at c.
-        painter.paint(c, end);
+        if (cr < 0)
+            m_ends.push_back(text.size());
+        else
+            m_ends.push_back(space >= 0 && space < cr ? space : cr);
     }
+}
+
+qsizetype LinkEnds::at(qsizetype start) const
+{
+    const auto found = std::lower_bound(m_starts.begin(), m_starts.end(), start);
+    return found != m_starts.end() && *found == start ? m_ends[std::size_t(found - m_starts.begin())] : start;
+}
+
+qsizetype paintHyperlinks(const std::vector<qsizetype> &starts, const LinkEnds &ends, LinkPainter &painter)
+{
+    // The link text is cut from the notes at each start, so the search for it from there
+    // lands there.
+    for (const qsizetype c : starts)
+        painter.paint(c, ends.at(c));
     // The caret goes after the first letter of the last link; where it stood before that only
     // mattered until the next search selected its hit.
     return starts.empty() ? -1 : starts.back() + 1;
@@ -53,9 +73,13 @@ void runStartupLinkPass(RichTextBox &rch)
     const std::vector<std::vector<qsizetype>> found = findAllIgnoringCase(text, words, 1);
 
     qsizetype caret = paintMailAddresses(text, found.front(), painter);
+    std::vector<qsizetype> allStarts;
+    for (std::size_t i = 1; i < found.size(); ++i)
+        allStarts.insert(allStarts.end(), found[i].begin(), found[i].end());
+    const LinkEnds ends(text, std::move(allStarts));
     for (std::size_t i = 1; i < found.size(); ++i) {
         painter.beginSearch();
-        const qsizetype afterLink = paintHyperlinks(text, found[i], painter);
+        const qsizetype afterLink = paintHyperlinks(found[i], ends, painter);
         if (afterLink >= 0)
             caret = afterLink;
     }

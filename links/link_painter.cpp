@@ -42,44 +42,37 @@ private:
 
 // Document positions of text positions that never decrease. Every line break is CR LF in the
 // text and one character in the document, so counting the LFs passed on the way gives each
-// position without asking the control; when the document holds an LF of its own (which typing
-// and reading never put there) the control is asked instead.
-class DocumentPositions
+// position without asking the control.
+class LineBreakCount
 {
 public:
-    explicit DocumentPositions(const RichTextBox &box)
-        : m_box(box)
-        , m_text(box.Text())
+    explicit LineBreakCount(QStringView text)
+        : m_text(text)
+        , m_nextLf(lfFrom(0))
     {
-        const qsizetype breaks = m_text.size() - (box.document()->characterCount() - 1);
-        m_counting = lfsIn(m_text) == breaks;
     }
 
-    qsizetype at(qsizetype textPos)
+    qsizetype documentPosition(qsizetype textPos)
     {
-        if (!m_counting)
-            return m_box.toDocumentPosition(textPos);
         // At the LF of a break the position is the break itself, as the control has it.
         const qsizetype through = std::min(textPos + 1, m_text.size());
-        m_lfs += lfsIn(m_text.sliced(m_counted, through - m_counted));
-        m_counted = through;
+        while (m_nextLf < through) {
+            ++m_lfs;
+            m_nextLf = lfFrom(m_nextLf + 1);
+        }
         return textPos - m_lfs;
     }
 
 private:
     // Qt's search for one character reads many at a time; LFs are one in a line.
-    static qsizetype lfsIn(QStringView text)
+    qsizetype lfFrom(qsizetype pos) const
     {
-        qsizetype lfs = 0;
-        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
-            ++lfs;
-        return lfs;
+        const qsizetype found = m_text.indexOf(u'\n', pos);
+        return found < 0 ? m_text.size() : found;
     }
 
-    const RichTextBox &m_box;
     QStringView m_text;
-    bool m_counting = false;
-    qsizetype m_counted = 0;
+    qsizetype m_nextLf; // the first LF not counted yet; the text's length when none is left
     qsizetype m_lfs = 0;
 };
 
@@ -154,15 +147,26 @@ std::vector<LinkPainter::Span> LinkPainter::joined(std::vector<Span> spans)
 // break stops before the break, and one that is left empty goes.
 std::vector<LinkPainter::Span> LinkPainter::inDocument(const std::vector<Span> &textSpans) const
 {
-    std::vector<Span> spans;
-    spans.reserve(textSpans.size());
-    DocumentPositions positions(m_box);
-    for (const Span &span : textSpans) {
-        const qsizetype from = positions.at(span.from);
-        const qsizetype to = positions.at(span.to);
-        if (to > from)
-            spans.push_back({from, to});
-    }
+    const auto convert = [&textSpans](auto documentPosition) {
+        std::vector<Span> spans;
+        spans.reserve(textSpans.size());
+        for (const Span &span : textSpans) {
+            const qsizetype from = documentPosition(span.from);
+            const qsizetype to = documentPosition(span.to);
+            if (to > from)
+                spans.push_back({from, to});
+        }
+        return spans;
+    };
+    if (textSpans.empty())
+        return {};
+    LineBreakCount breaks(m_box.Text());
+    std::vector<Span> spans = convert([&breaks](qsizetype pos) { return breaks.documentPosition(pos); });
+    // An LF that the document held as a character of its own would make every count after it
+    // one short, the last one too: then the control converts them all.
+    const qsizetype last = textSpans.back().to;
+    if (breaks.documentPosition(last) != m_box.toDocumentPosition(last))
+        spans = convert([this](qsizetype pos) { return m_box.toDocumentPosition(pos); });
     return spans;
 }
 

@@ -67,7 +67,9 @@ QString FormatMailAddress(RichTextBox &box)
 qsizetype paintMailAddresses(QStringView text, const std::vector<qsizetype> &ats, LinkPainter &painter)
 {
     AddressBounds bounds(text);
-    ForwardSearch nextBracket(text, u"<>");
+    // One search for each bracket: Qt's search for one character reads many at a time.
+    ForwardSearch nextOpening(text, u"<");
+    ForwardSearch nextClosing(text, u">");
     qsizetype caret = -1;
 
     for (const qsizetype a : ats) {
@@ -76,8 +78,9 @@ qsizetype paintMailAddresses(QStringView text, const std::vector<qsizetype> &ats
         if (e < s)
             continue;
         qsizetype c = s;
-        const qsizetype bracket = nextBracket.from(s);
-        if (bracket >= 0 && bracket < e) {
+        const qsizetype opening = nextOpening.from(s);
+        const qsizetype closing = nextClosing.from(s);
+        if ((opening >= 0 && opening < e) || (closing >= 0 && closing < e)) {
             QString address = text.mid(s, e - s).toString();
             address.remove(u'>');
             address.remove(u'<');
