@@ -25,8 +25,8 @@ public:
     void beginSearch();
     // start..end of the control's text (end exclusive); an empty stretch is left alone.
     void paint(qsizetype start, qsizetype end);
-    // Colours what was painted, in one edit block, and tells the control's listeners nothing of
-    // it: the program's own colouring is no edit of the user's. The selection stays as it was.
+    // Colours what was painted, as one step to undo, and tells the control's listeners nothing
+    // of it: the program's own colouring is no edit of the user's. The selection stays as it was.
     void apply();
 
 private:

@@ -147,6 +147,7 @@ private slots:
     void startupPassOverColouredNotes_data();
     void startupPassOverColouredNotes();
     void startupPassLeavesNothingToUndo();
+    void startupPassWithoutLinksKeepsTheSelection();
     void formatHyperlinksIsOneUndoStep();
     void searchFindsWhatFindFinds_data();
     void searchFindsWhatFindFinds();
@@ -503,6 +504,18 @@ void TestLinks::startupPassLeavesNothingToUndo()
     QCOMPARE(colouredView(*m_box), QStringLiteral("____www.ab___________a@b.com______"));
     QVERIFY(!m_box->document()->isUndoAvailable());
     QVERIFY(m_box->document()->isUndoRedoEnabled());
+}
+
+// With nothing found, no search selected anything, so the selection is where it was.
+void TestLinks::startupPassWithoutLinksKeepsTheSelection()
+{
+    m_box->setText(QStringLiteral("no links\r\nin these notes"));
+    m_box->setSelStart(3);
+    m_box->setSelLength(5);
+    runStartupLinkPass(*m_box);
+    QCOMPARE(m_box->SelStart(), qsizetype(3));
+    QCOMPARE(m_box->SelLength(), qsizetype(5));
+    QCOMPARE(colouredView(*m_box), QString(m_box->TextLength(), u'_'));
 }
 
 // Undo takes all the colouring of one call away at once, never link by link.
