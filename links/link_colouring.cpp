@@ -9,24 +9,27 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int kSpaceKey = 32;
 constexpr int kEnterKey = 13;
 
-} // namespace
-
-void FormatHyperlinks(RichTextBox &rch, const QString &prefix)
+// Where the links that start at some positions of the notes end, worked out for all of a pass's
+// links in one reading of the text: before the first space or line break after the start; on
+// the last line, where no line break follows, at the end of the notes.
+class LinkEnds
 {
-    LinkPainter painter(rch);
-    const QString &text = rch.Text();
-    const std::vector<qsizetype> starts = findAllIgnoringCase(text, {prefix}, 1).front();
-    const qsizetype caret = paintHyperlinks(starts, LinkEnds(text, starts), painter);
-    painter.apply();
-    if (caret >= 0)
-        rch.setSelStart(caret);
-}
+public:
+    LinkEnds(QStringView text, std::vector<qsizetype> starts);
+    // The end of the link at start, one of the starts given.
+    qsizetype at(qsizetype start) const;
+
+private:
+    std::vector<qsizetype> m_starts; // ascending, each once
+    std::vector<qsizetype> m_ends;
+};
 
 LinkEnds::LinkEnds(QStringView text, std::vector<qsizetype> starts)
     : m_starts(std::move(starts))
@@ -53,6 +56,8 @@ qsizetype LinkEnds::at(qsizetype start) const
     return found != m_starts.end() && *found == start ? m_ends[std::size_t(found - m_starts.begin())] : start;
 }
 
+// FormatHyperlinks given where its search finds the prefix (ascending) and where those links
+// end: paints each link and returns where the caret is left, or -1 when there was none.
 qsizetype paintHyperlinks(const std::vector<qsizetype> &starts, const LinkEnds &ends, LinkPainter &painter)
 {
     // The link text is cut from the notes at each start, so the search for it from there
@@ -62,6 +67,19 @@ qsizetype paintHyperlinks(const std::vector<qsizetype> &starts, const LinkEnds &
     // The caret goes after the first letter of the last link; where it stood before that only
     // mattered until the next search selected its hit.
     return starts.empty() ? -1 : starts.back() + 1;
+}
+
+} // namespace
+
+void FormatHyperlinks(RichTextBox &rch, const QString &prefix)
+{
+    LinkPainter painter(rch);
+    const QString &text = rch.Text();
+    const std::vector<qsizetype> starts = findAllIgnoringCase(text, {prefix}, 1).front();
+    const qsizetype caret = paintHyperlinks(starts, LinkEnds(text, starts), painter);
+    painter.apply();
+    if (caret >= 0)
+        rch.setSelStart(caret);
 }
 
 void runStartupLinkPass(RichTextBox &rch)
