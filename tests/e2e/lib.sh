@@ -55,8 +55,11 @@ start_display() {
     export DISPLAY=":$(tr -dc 0-9 <"$number")"
     wait_for 30 xdpyinfo || fail "Xvfb did not start"
     openbox >"$E2E_OUT/openbox.log" 2>&1 &
-    E2E_PIDS+=($!)
-    wait_for 30 wmctrl -m || fail "openbox did not start"
+    local wm=$!
+    E2E_PIDS+=($wm)
+    # A machine busy with builds can take a while; say whether it is still coming up or died.
+    wait_for 60 wmctrl -m ||
+        fail "openbox did not start on $DISPLAY ($(kill -0 $wm 2>/dev/null && echo still running || echo exited); see $E2E_OUT/openbox.log)"
 }
 
 start_tray() {
