@@ -44,16 +44,39 @@ wait_for() {
     done
 }
 
-# Xvfb picks a free display number itself and writes it out once it accepts connections, so
-# tests run side by side (by several ctest runs at once) never race for the same display.
+# A display of its own: a random number well away from the ones desktops and other tools use,
+# so that tests run side by side (by several ctest runs at once) do not meet, and a number that
+# was just given up is rarely taken again at once. A server that loses the race for its number
+# exits, and then another number is tried. Without -noreset the server starts over whenever its
+# last client leaves, as the probe does, and a client connecting just then is turned away.
 start_display() {
-    local number=$E2E_TMP/display
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -dpi 96 \
-        3>"$number" >"$E2E_OUT/xvfb.log" 2>&1 &
-    E2E_PIDS+=($!)
-    wait_for 30 grep -q '[0-9]' "$number" || fail "Xvfb did not start"
-    export DISPLAY=":$(tr -dc 0-9 <"$number")"
-    wait_for 30 xdpyinfo || fail "Xvfb did not start"
+    local attempt n xvfb end display=""
+    for attempt in $(seq 20); do
+        n=$((200 + RANDOM % 800))
+        if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
+            continue
+        fi
+        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset -dpi 96 >"$E2E_OUT/xvfb.log" 2>&1 &
+        xvfb=$!
+        end=$((SECONDS + 30))
+        while kill -0 "$xvfb" 2>/dev/null && [ $SECONDS -lt $end ]; do
+            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                display=":$n"
+                break
+            fi
+            sleep 0.1
+        done
+        # Still running after the display answered: the display is this server's.
+        if [ -n "$display" ] && kill -0 "$xvfb" 2>/dev/null; then
+            E2E_PIDS+=($xvfb)
+            export DISPLAY=$display
+            break
+        fi
+        display=""
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    done
+    [ -n "$display" ] || fail "Xvfb did not start"
     openbox >"$E2E_OUT/openbox.log" 2>&1 &
     local wm=$!
     E2E_PIDS+=($wm)
