@@ -9,13 +9,23 @@ class QPainter;
 class QPaintDevice;
 class QTextDocument;
 
-// One print job's layout of a document: a copy of it laid out once at the device's resolution
-// and the width of the printed text, then cut into pages line by line.
+// One print job's layout of a document: a copy of it laid out at the device's resolution and
+// the width of the printed text, then cut into pages line by line.
+//
+// The layout keeps its heights in 26.6 fixed point and takes 2^23 device pixels for the bottom
+// of the one endless page of a document on screen: past that height (some 780 pages of Letter at
+// 1200 dpi) it slows down and then stalls. Only a window of the copy is laid out: it starts at
+// a paragraph at or before the page being printed and moves on when that page starts too far
+// down, so that a note of any length stays well within that height.
 class PageLayout
 {
 public:
+    // How far down the window may be laid out before it moves on, in device pixels.
+    static constexpr qreal defaultWindowHeight = 1 << 22;
+
     // device may be null: then the layout is the screen's.
-    PageLayout(const QTextDocument &source, QPaintDevice *device, qreal width);
+    PageLayout(const QTextDocument &source, QPaintDevice *device, qreal width,
+               qreal windowHeight = defaultWindowHeight);
     ~PageLayout();
 
     bool fits(const QPaintDevice *device, qreal width) const;
@@ -26,7 +36,7 @@ public:
 
 private:
     // The lines of one page: from line firstLine of paragraph first, top to bottom in the
-    // layout's coordinates; next is the document position of the first line left over.
+    // window's coordinates; next is the document position of the first line left over.
     struct Span
     {
         QTextBlock first;
@@ -36,11 +46,19 @@ private:
         int next = 0;
     };
 
+    void layOut(QPaintDevice *device);
+    void openWindow(int from, QPaintDevice *device, bool lookBack);
+    qreal topOf(int from) const;
     Span measure(int from, qreal height) const;
     void draw(QPainter *painter, const Span &span, qreal width) const;
 
+    // The whole document, never laid out: windows are copied from it.
+    std::unique_ptr<QTextDocument> m_text;
+    // The window being laid out: m_text from position m_start to the end.
     std::unique_ptr<QTextDocument> m_doc;
+    int m_start = 0;
     int m_dpiX;
     int m_dpiY;
     qreal m_width;
+    qreal m_windowHeight;
 };

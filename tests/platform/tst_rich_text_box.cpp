@@ -1,4 +1,5 @@
 #include "platform/rich_text_box.h"
+#include "platform/rich_text_box_print.h"
 
 #include "platform/screen.h"
 
@@ -22,6 +23,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
 #include <algorithm>
 #include <climits>
@@ -164,6 +166,69 @@ private:
     mutable Engine m_engine;
 };
 
+// A recorded page of a very fine device: at its resolution a note of some hundred KB runs past
+// 2^25 device pixels, where the layout's fixed point heights overflow (and it stalls long before).
+class FinePage : public RecordedPage
+{
+public:
+    static constexpr int dpi = 40000;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return dpi;
+        default:
+            return RecordedPage::metric(metric);
+        }
+    }
+};
+
+// A note with what a window of the print layout must carry over whole: numbered lists, a
+// table, paragraphs of other sizes, spacing and alignment.
+void fillWithFormattedText(QTextDocument &doc)
+{
+    QTextCursor cursor(&doc);
+    for (int part = 0; part < 12; ++part) {
+        QTextBlockFormat spaced;
+        spaced.setTopMargin(part % 3 * 4);
+        spaced.setBottomMargin(6);
+        spaced.setAlignment(part % 2 ? Qt::AlignRight : Qt::AlignLeft);
+        QTextCharFormat large;
+        large.setFontPointSize(10 + part % 4 * 4);
+        for (int i = 0; i < 8; ++i) {
+            cursor.insertBlock(spaced, large);
+            cursor.insertText(QStringLiteral("Part %1, paragraph %2: some words to wrap over a line or two of "
+                                             "the printed page, and some more words after them.")
+                                  .arg(part)
+                                  .arg(i));
+        }
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        QTextListFormat numbered;
+        numbered.setStyle(part % 2 ? QTextListFormat::ListDecimal : QTextListFormat::ListUpperRoman);
+        QTextList *list = cursor.createList(numbered);
+        for (int i = 0; i < 14; ++i) {
+            if (i > 0)
+                cursor.insertBlock();
+            list->add(cursor.block());
+            cursor.insertText(QStringLiteral("item %1 of list %2").arg(i).arg(part));
+        }
+        if (part % 4 == 0) {
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            QTextTable *table = cursor.insertTable(4, 2);
+            for (int cell = 0; cell < 8; ++cell) {
+                cursor = table->cellAt(cell / 2, cell % 2).firstCursorPosition();
+                cursor.insertText(QStringLiteral("cell %1 of table %2").arg(cell).arg(part));
+            }
+            cursor.movePosition(QTextCursor::End);
+        }
+    }
+}
+
 enum class Format { Color, Bold, Italic, StrikeThru, Underline, FontName, FontSize };
 
 void apply(RichTextBox &box, Format format)
@@ -288,6 +353,8 @@ private slots:
     void formatRange_data();
     void formatRange();
     void formatRangeDrawsInsideTheRectangle();
+    void formatRangePastTheLayoutsReach();
+    void printWindowsChangeNothing();
     void scrollBarsDrawTheirState_data();
     void scrollBarsDrawTheirState();
     void sizesInTwips();
@@ -1315,6 +1382,70 @@ void TestRichTextBox::formatRangeDrawsInsideTheRectangle()
     QVERIFY(inkInside);
     QVERIFY(!inkOutside);
     QCOMPARE(box.formatRange(&painter, textTwips, pageTwips, length), length);
+}
+
+void TestRichTextBox::formatRangePastTheLayoutsReach()
+{
+    QStringList paragraphs;
+    for (int i = 0; i < 6000; ++i)
+        paragraphs << QStringLiteral("Paragraph %1 of a note printed so finely that it runs a long way down.").arg(i);
+    RichTextBox box;
+    box.setText(paragraphs.join(QStringLiteral("\r\n")));
+    const qsizetype length = box.TextLength();
+    const QRect pageTwips(0, 0, 12240, 15840);
+    const QRect textTwips(1440, 1440, 12240 - 2 * 1440, 15840 - 2 * 1440);
+
+    // Every page moves on and draws just its own text; the last ends at the end.
+    qsizetype from = 0;
+    qsizetype pages = 0;
+    while (from < length && pages < 1000) {
+        FinePage page;
+        QPainter painter(&page);
+        const qsizetype next = box.formatRange(&painter, textTwips, pageTwips, from);
+        QVERIFY2(next > from, qPrintable(QStringLiteral("page %1 takes nothing").arg(pages + 1)));
+        QCOMPARE(withoutSpaces(page.text()), withoutSpaces(box.textMid(from, next - from)));
+        if (next < length)
+            QCOMPARE(box.textMid(next - 2, 2), QStringLiteral("\r\n"));
+        from = next;
+        ++pages;
+    }
+    box.endFormatRange();
+    QCOMPARE(from, length);
+    // The pages reach past where the layout's heights overflow.
+    const qint64 pageHeight = qint64(textTwips.height()) * FinePage::dpi / 1440;
+    QVERIFY2(pages * pageHeight > (qint64(1) << 25), qPrintable(QString::number(pages)));
+}
+
+void TestRichTextBox::printWindowsChangeNothing()
+{
+    QTextDocument doc;
+    fillWithFormattedText(doc);
+    const QRectF rect(100, 100, 650, 900);
+
+    // The same pages, drawn the same, whether the layout moves on every few pages or never.
+    const auto print = [&doc, &rect](qreal windowHeight) {
+        RecordedPage device;
+        PageLayout layout(doc, &device, rect.width(), windowHeight);
+        QList<std::pair<int, QString>> pages;
+        for (int from = 0; from < doc.characterCount() - 1 && pages.size() < 100;) {
+            RecordedPage page;
+            QPainter painter(&page);
+            from = layout.page(&painter, rect, rect, from);
+            pages.append({from, page.text()});
+        }
+        // Going back to a page printed before lays it out the same again.
+        RecordedPage again;
+        QPainter painter(&again);
+        const int second = layout.page(&painter, rect, rect, pages.value(0).first);
+        pages.append({second, again.text()});
+        return pages;
+    };
+    const QList<std::pair<int, QString>> whole = print(PageLayout::defaultWindowHeight);
+    QVERIFY(whole.size() > 10);
+    QCOMPARE(whole.at(whole.size() - 2).first, doc.characterCount() - 1);
+    QCOMPARE(whole.last(), whole.at(1));
+    QCOMPARE(print(4 * rect.height()), whole);
+    QCOMPARE(print(2 * rect.height()), whole);
 }
 
 void TestRichTextBox::scrollBarsDrawTheirState_data()
