@@ -1,7 +1,6 @@
 // A 50 MB note through the whole window: it opens, takes typing, saves and reverts without a
 // word to the user, and its links far beyond position 32 767 are found under the mouse,
-// coloured (at start-up and as they are typed) and opened by a click. Printing all of it to PDF
-// runs on request only (see printsToPdf).
+// coloured (at start-up and as they are typed) and opened by a click, and all of it prints to PDF.
 //
 // Loading the note and laying it out take most of the time, so the test functions share one
 // window over one folder and run in the order declared; the window is shown last, since laying
@@ -264,11 +263,9 @@ void TestLargeNote::savesAndReverts()
 
 void TestLargeNote::printsToPdf()
 {
-    // Printing lays the whole note out again at the printer's resolution: 8 to 15 s for 5 MB,
-    // but more than five minutes for 50 MB on the development machine, beyond any CI budget.
-    if (noteBytes() > 10 * 1024 * 1024 && qEnvironmentVariableIntValue("PENMARL_PRINT_LARGE_NOTE") != 1)
-        QSKIP("printing a note over 10 MB takes minutes; PENMARL_PRINT_LARGE_NOTE=1 (and "
-              "QTEST_FUNCTION_TIMEOUT=1800000) prints it, PENMARL_LARGE_NOTE_MB=5 prints a smaller note");
+    // Printing lays the whole note out again at the printer's resolution, a few hundred pages
+    // at a time: about a second for every 1 MB (8169 pages for 50 MB, past where one layout of
+    // all of it would stall) on the development machine.
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         QSKIP("pdftotext and pdfinfo (poppler-utils) are needed to read the printed pages");
