@@ -211,7 +211,7 @@ void fillWithFormattedText(QTextDocument &doc)
         QTextListFormat numbered;
         numbered.setStyle(part % 2 ? QTextListFormat::ListDecimal : QTextListFormat::ListUpperRoman);
         QTextList *list = cursor.createList(numbered);
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < 30; ++i) {
             if (i > 0)
                 cursor.insertBlock();
             list->add(cursor.block());
@@ -1436,14 +1436,19 @@ void TestRichTextBox::printWindowsChangeNothing()
         // Going back to a page printed before lays it out the same again.
         RecordedPage again;
         QPainter painter(&again);
-        const int second = layout.page(&painter, rect, rect, pages.value(0).first);
-        pages.append({second, again.text()});
+        const int first = layout.page(&painter, rect, rect, 0);
+        pages.append({first, again.text()});
         return pages;
     };
     const QList<std::pair<int, QString>> whole = print(PageLayout::defaultWindowHeight);
     QVERIFY(whole.size() > 10);
     QCOMPARE(whole.at(whole.size() - 2).first, doc.characterCount() - 1);
-    QCOMPARE(whole.last(), whole.at(1));
+    QCOMPARE(whole.last(), whole.at(0));
+    // Some pages start inside a list, where a window must not number from 1 again.
+    const auto inList = [&doc](const std::pair<int, QString> &page) {
+        return doc.findBlock(page.first).textList() != nullptr;
+    };
+    QVERIFY(std::any_of(whole.cbegin(), whole.cend(), inList));
     QCOMPARE(print(4 * rect.height()), whole);
     QCOMPARE(print(2 * rect.height()), whole);
 }
