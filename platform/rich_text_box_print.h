@@ -12,9 +12,9 @@ class QTextDocument;
 // One print job's layout of a document: a copy of it laid out at the device's resolution and
 // the width of the printed text, then cut into pages line by line.
 //
-// The layout keeps its heights in 26.6 fixed point and takes 2^23 device pixels for the bottom
-// of the one endless page of a document on screen: past that height (some 780 pages of Letter at
-// 1200 dpi) it slows down and then stalls. Only a window of the copy is laid out: it starts at
+// The layout keeps its heights in 26.6 fixed point, which overflow at 2^25 device pixels, and
+// it already slows down and then stalls as they pass about 2^23 (some 780 pages of Letter at
+// 1200 dpi). Only a window of the copy is laid out: it starts at
 // a paragraph at or before the page being printed and moves on when that page starts too far
 // down, so that a note of any length stays well within that height.
 class PageLayout
