@@ -10,15 +10,18 @@
 #include "platform/rtf/rtf_writer.h"
 #include "platform/screen.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 
 #include <climits>
@@ -107,6 +110,7 @@ public:
     void mergeFormat(const QTextCharFormat &format);
     void select(qsizetype start, qsizetype length);
     QPointF twipsFromCorner(const QPointF &globalPixels) const;
+    int hitNearLastHit(QPointF contents);
 
     RichTextBox *q;
     TextIndex index;
@@ -121,10 +125,13 @@ public:
     QCursor icon;
     bool leftPressed = false;
     std::unique_ptr<PageLayout> pages;
+    // The paragraph of the last point looked up under the mouse; forgotten on every change.
+    QTextBlock lastHit;
 };
 
 void RichTextBox::Private::contentsChange(int position, int removed, int added)
 {
+    lastHit = QTextBlock();
     if (replacing > 0)
         return;
     index.contentsChanged(position, removed, added);
@@ -483,10 +490,62 @@ void RichTextBox::SetFocus()
     setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// Where Qt's hit test puts a point (in the document's coordinates) that lies on one of block's
+// lines, the way QTextDocumentLayout tests a paragraph; -1 when it lies on none of them.
+int hitOnLines(const QTextDocument &doc, const QTextBlock &block, QPointF contents)
+{
+    if (!block.isValid() || !block.isVisible() || block.length() <= 1)
+        return -1;
+    const QTextLayout *layout = block.layout();
+    if (!layout || !layout->preeditAreaText().isEmpty())
+        return -1;
+    // The paragraph's rectangle begins where its lines are placed, in the document. A point on
+    // its top edge belongs to the paragraph above, whose bottom edge Qt counts as its own.
+    const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
+    if (contents.y() <= rect.top() || contents.y() >= rect.bottom())
+        return -1;
+    const QPointF inLayout = contents - rect.topLeft();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QRectF lineRect = line.naturalTextRect();
+        if (inLayout.y() >= lineRect.top() && inLayout.y() < lineRect.bottom())
+            return block.position() + line.xToCursor(inLayout.x(), QTextLine::CursorBetweenCharacters);
+    }
+    return -1;
+}
+
+} // namespace
+
+// The mouse moves over the same few lines: the paragraph of the last hit and its neighbours are
+// tried before Qt's hit test, which walks the paragraphs from its nearest checkpoint on.
+int RichTextBox::Private::hitNearLastHit(QPointF contents)
+{
+    if (!lastHit.isValid() || q->isRightToLeft())
+        return -1;
+    const QTextDocument &doc = *q->document();
+    for (const QTextBlock &block : {lastHit, lastHit.next(), lastHit.previous()}) {
+        const int pos = hitOnLines(doc, block, contents);
+        if (pos >= 0) {
+            lastHit = block;
+            return pos;
+        }
+    }
+    return -1;
+}
+
 qsizetype RichTextBox::charFromPos(QPoint pixels) const
 {
     const QPoint point = viewport()->mapFrom(this, pixels);
-    const QTextCursor nearest = cursorForPosition(point);
+    const QPointF contents(point.x() + horizontalScrollBar()->value(), point.y() + verticalScrollBar()->value());
+    int hit = d->hitNearLastHit(contents);
+    if (hit < 0) {
+        hit = cursorForPosition(point).position();
+        d->lastHit = document()->findBlock(hit);
+    }
+    QTextCursor nearest(document());
+    nearest.setPosition(hit);
     int pos = nearest.position();
     // The nearest cursor position lies after the character when the point is on its right
     // half; the character under the point is then the one before.

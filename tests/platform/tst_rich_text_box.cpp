@@ -350,6 +350,7 @@ private slots:
     void noContextMenu();
     void charFromPos_data();
     void charFromPos();
+    void charFromPosAgreesWithQtsHitTest();
     void formatRange_data();
     void formatRange();
     void formatRangeDrawsInsideTheRectangle();
@@ -1289,6 +1290,78 @@ void TestRichTextBox::charFromPos()
         x = box.viewport()->width() - 10;
     const QPoint inViewport(x, left.center().y());
     QCOMPARE(box.charFromPos(box.viewport()->mapTo(&box, inViewport)), found);
+}
+
+// Points looked up one after another, as the mouse moves, give the character that Qt's own hit
+// test finds under each: on every kind of line, in margins and gaps, scrolled, after edits.
+void TestRichTextBox::charFromPosAgreesWithQtsHitTest()
+{
+    const QByteArray rtf
+        = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\pard\\fs20 "
+          "A first paragraph long enough to wrap over several lines of the narrow control, with "
+          "\\b bold\\b0 , \\i italic\\i0  and \\fs40 large\\fs20  words and a tab\\there.\\par "
+          "\\par "
+          "\\qc centred text that also runs over more than one line of the control\\par "
+          "\\qr right\\par "
+          "\\qj justified text, justified text, justified text, justified text, end\\par "
+          "\\ql\\li720\\fi-360 indented with a hanging first line that wraps around as well\\par "
+          "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
+          "\\fi-360\\li360 a bullet\\par a second bullet that is long enough to wrap\\par "
+          "\\pard\\sb240\\sa240 spaced before and after\\line and a line break inside\\par "
+          "www.example.com/a/long/address/without/any/spaces/in/it/at/all/to/break/at\\par "
+          "last}";
+    const QString path = m_dir->filePath(QStringLiteral("mixed.rtf"));
+    QVERIFY(writeFile(path, rtf));
+    RichTextBox box;
+    QVERIFY(box.LoadFile(path).opened);
+    box.resize(220, 160);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    // Qt's hit test, then the character under the point rather than the caret position nearest it.
+    const auto expected = [&box](QPoint point) {
+        const QTextCursor nearest = box.cursorForPosition(point);
+        int pos = nearest.position();
+        if (pos > nearest.block().position()) {
+            QTextCursor before(box.document());
+            before.setPosition(pos - 1);
+            if (box.cursorRect(before).top() == box.cursorRect(nearest).top()
+                && point.x() < box.cursorRect(nearest).left())
+                --pos;
+        }
+        return box.toTextPosition(pos);
+    };
+    const auto sweep = [&box, &expected](const char *when) {
+        const QSize size = box.viewport()->size();
+        // Down the columns and back up, so that each look-up starts from the one before.
+        for (int x = 0; x < size.width(); x += 3) {
+            for (int i = 0; i < size.height(); ++i) {
+                const int y = (x / 3) % 2 ? size.height() - 1 - i : i;
+                const QPoint point(x, y);
+                const qsizetype found = box.charFromPos(box.viewport()->mapTo(&box, point));
+                if (found != expected(point))
+                    return QStringLiteral("%1: at (%2, %3) %4 instead of %5")
+                        .arg(QLatin1String(when)).arg(x).arg(y).arg(found).arg(expected(point));
+            }
+        }
+        return QString();
+    };
+    QCOMPARE(sweep("at the top"), QString());
+    box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum() / 2);
+    QCOMPARE(sweep("scrolled halfway"), QString());
+    box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum());
+    QCOMPARE(sweep("scrolled to the end"), QString());
+    if (box.horizontalScrollBar()->maximum() > 0) {
+        box.horizontalScrollBar()->setValue(box.horizontalScrollBar()->maximum());
+        QCOMPARE(sweep("scrolled sideways"), QString());
+        box.horizontalScrollBar()->setValue(0);
+    }
+    box.verticalScrollBar()->setValue(0);
+    box.setSelStart(3);
+    box.setSelText(QStringLiteral("more words that push the lines of the first paragraph along "));
+    QCOMPARE(sweep("after typing"), QString());
+    box.resize(300, 160);
+    QCOMPARE(sweep("after a resize"), QString());
 }
 
 void TestRichTextBox::formatRange_data()
