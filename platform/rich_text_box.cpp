@@ -110,7 +110,7 @@ public:
     void mergeFormat(const QTextCharFormat &format);
     void select(qsizetype start, qsizetype length);
     QPointF twipsFromCorner(const QPointF &globalPixels) const;
-    int hitNearLastHit(QPointF contents);
+    int hitNearLastHit(QPoint point);
 
     RichTextBox *q;
     TextIndex index;
@@ -492,9 +492,10 @@ void RichTextBox::SetFocus()
 
 namespace {
 
-// Where Qt's hit test puts a point (in the document's coordinates) that lies on one of block's
-// lines, the way QTextDocumentLayout tests a paragraph; -1 when it lies on none of them.
-int hitOnLines(const QTextDocument &doc, const QTextBlock &block, QPointF contents)
+// The character under a point that lies on one of block's lines, found as Qt's hit test and
+// cursor rectangles find it within a paragraph; -1 when the point lies on none of its lines.
+// offset is where the viewport's corner lies in the document.
+int charOnLines(const QTextDocument &doc, const QTextBlock &block, QPoint point, QPoint offset)
 {
     if (!block.isValid() || !block.isVisible() || block.length() <= 1)
         return -1;
@@ -504,14 +505,22 @@ int hitOnLines(const QTextDocument &doc, const QTextBlock &block, QPointF conten
     // The paragraph's rectangle begins where its lines are placed, in the document. A point on
     // its top edge belongs to the paragraph above, whose bottom edge Qt counts as its own.
     const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
+    const QPointF contents = point + offset;
     if (contents.y() <= rect.top() || contents.y() >= rect.bottom())
         return -1;
     const QPointF inLayout = contents - rect.topLeft();
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
         const QRectF lineRect = line.naturalTextRect();
-        if (inLayout.y() >= lineRect.top() && inLayout.y() < lineRect.bottom())
-            return block.position() + line.xToCursor(inLayout.x(), QTextLine::CursorBetweenCharacters);
+        if (inLayout.y() < lineRect.top() || inLayout.y() >= lineRect.bottom())
+            continue;
+        int at = line.xToCursor(inLayout.x(), QTextLine::CursorBetweenCharacters);
+        // The nearest caret position lies after the character when the point is on its right
+        // half; on the same line the character under the point is then the one before.
+        if (at > 0 && layout->lineForTextPosition(at - 1).lineNumber() == layout->lineForTextPosition(at).lineNumber()
+            && point.x() < qRound(rect.left() + layout->lineForTextPosition(at).cursorToX(at)) - offset.x())
+            --at;
+        return block.position() + at;
     }
     return -1;
 }
@@ -520,13 +529,14 @@ int hitOnLines(const QTextDocument &doc, const QTextBlock &block, QPointF conten
 
 // The mouse moves over the same few lines: the paragraph of the last hit and its neighbours are
 // tried before Qt's hit test, which walks the paragraphs from its nearest checkpoint on.
-int RichTextBox::Private::hitNearLastHit(QPointF contents)
+int RichTextBox::Private::hitNearLastHit(QPoint point)
 {
     if (!lastHit.isValid() || q->isRightToLeft())
         return -1;
+    const QPoint offset(q->horizontalScrollBar()->value(), q->verticalScrollBar()->value());
     const QTextDocument &doc = *q->document();
     for (const QTextBlock &block : {lastHit, lastHit.next(), lastHit.previous()}) {
-        const int pos = hitOnLines(doc, block, contents);
+        const int pos = charOnLines(doc, block, point, offset);
         if (pos >= 0) {
             lastHit = block;
             return pos;
@@ -538,15 +548,12 @@ int RichTextBox::Private::hitNearLastHit(QPointF contents)
 qsizetype RichTextBox::charFromPos(QPoint pixels) const
 {
     const QPoint point = viewport()->mapFrom(this, pixels);
-    const QPointF contents(point.x() + horizontalScrollBar()->value(), point.y() + verticalScrollBar()->value());
-    int hit = d->hitNearLastHit(contents);
-    if (hit < 0) {
-        hit = cursorForPosition(point).position();
-        d->lastHit = document()->findBlock(hit);
-    }
-    QTextCursor nearest(document());
-    nearest.setPosition(hit);
-    int pos = nearest.position();
+    int pos = d->hitNearLastHit(point);
+    if (pos >= 0)
+        return d->index.toTextPosition(pos);
+    const QTextCursor nearest = cursorForPosition(point);
+    d->lastHit = nearest.block();
+    pos = nearest.position();
     // The nearest cursor position lies after the character when the point is on its right
     // half; the character under the point is then the one before.
     if (pos > nearest.block().position()) {
