@@ -3,7 +3,6 @@
 #include "links/link_rules.h"
 #include "platform/rich_text_box.h"
 
-#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -110,24 +109,24 @@ void LinkPainter::apply()
     m_painted.clear();
     if (plain.empty())
         return;
-    // The control reports every change of its document that does not come through its own
-    // calls as the user's editing, which would mark the notes changed.
-    const QSignalBlocker quiet(&m_box);
-    QTextCursor cursor(m_box.document());
-    const QTextCharFormat link = linkCharFormat();
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        // One step to undo for all the colouring, yet each change reported on its own: reported
-        // together they would count as one change from the first to the last, most of the notes.
-        // Inside an edit block moving the cursor lays nothing out.
-        if (i == 0)
-            cursor.beginEditBlock();
-        else
-            cursor.joinPreviousEditBlock();
-        cursor.setPosition(int(plain[i].from));
-        cursor.setPosition(int(plain[i].to), QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(link);
-        cursor.endEditBlock();
-    }
+    // The colouring is the program's, not the user's editing: it does not mark the notes changed.
+    m_box.changeDocument([this, &plain] {
+        QTextCursor cursor(m_box.document());
+        const QTextCharFormat link = linkCharFormat();
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            // One step to undo for all the colouring, yet each change reported on its own:
+            // reported together they would count as one change from the first to the last, most
+            // of the notes. Inside an edit block moving the cursor lays nothing out.
+            if (i == 0)
+                cursor.beginEditBlock();
+            else
+                cursor.joinPreviousEditBlock();
+            cursor.setPosition(int(plain[i].from));
+            cursor.setPosition(int(plain[i].to), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(link);
+            cursor.endEditBlock();
+        }
+    });
 }
 
 std::vector<LinkPainter::Span> LinkPainter::joined(std::vector<Span> spans)

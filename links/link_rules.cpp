@@ -1,8 +1,8 @@
 #include "links/link_rules.h"
 
+#include "platform/bgr_color.h"
 #include "platform/rich_text_box.h"
 
-#include <QColor>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -28,7 +28,7 @@ QTextCharFormat linkCharFormat()
 {
     // As the control's own colour and underline set them, so that both ways give one format.
     QTextCharFormat format;
-    format.setForeground(QColor(linkColor & 0xFF, (linkColor >> 8) & 0xFF, (linkColor >> 16) & 0xFF));
+    format.setForeground(fromBgr(linkColor));
     format.setFontUnderline(true);
     return format;
 }

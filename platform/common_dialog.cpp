@@ -1,22 +1,10 @@
 #include "platform/common_dialog.h"
 
+#include "platform/bgr_color.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
-
-namespace {
-
-QColor fromBgr(qint32 color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-qint32 toBgr(const QColor &color)
-{
-    return qint32(color.red() | (color.green() << 8) | (color.blue() << 16));
-}
-
-} // namespace
 
 std::optional<qint32> QtDialogs::pickColor(qint32 initial, int flags)
 {

@@ -1,5 +1,6 @@
 #include "platform/rich_text_box.h"
 
+#include "platform/bgr_color.h"
 #include "platform/whole_file.h"
 
 #include "platform/rich_text_box_decode.h"
@@ -44,11 +45,6 @@ public:
 private:
     int &m_depth;
 };
-
-QColor fromBgr(qint32 color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 int buttonCode(Qt::MouseButtons buttons)
 {
@@ -378,6 +374,12 @@ void RichTextBox::setSelBullet(bool on)
     edit.endEditBlock();
 }
 
+void RichTextBox::changeDocument(const std::function<void()> &change)
+{
+    Depth api(d->apiDepth);
+    change();
+}
+
 qint32 RichTextBox::BackColor() const
 {
     return d->backColor;
@@ -516,9 +518,11 @@ int charOnLines(const QTextDocument &doc, const QTextBlock &block, QPoint point,
             continue;
         int at = line.xToCursor(inLayout.x(), QTextLine::CursorBetweenCharacters);
         // The nearest caret position lies after the character when the point is on its right
-        // half; on the same line the character under the point is then the one before.
-        if (at > 0 && layout->lineForTextPosition(at - 1).lineNumber() == layout->lineForTextPosition(at).lineNumber()
-            && point.x() < qRound(rect.left() + layout->lineForTextPosition(at).cursorToX(at)) - offset.x())
+        // half; on the same line the character under the point is then the one before. (A caret
+        // at the end of a wrapped line stands at the start of the next.)
+        const QTextLine caretLine = layout->lineForTextPosition(at);
+        if (at > 0 && layout->lineForTextPosition(at - 1).lineNumber() == caretLine.lineNumber()
+            && point.x() < qRound(rect.left() + caretLine.cursorToX(at)) - offset.x())
             --at;
         return block.position() + at;
     }

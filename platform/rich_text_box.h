@@ -2,6 +2,8 @@
 
 #include <QTextEdit>
 
+#include <functional>
+
 #include "platform/rtf/rtf_reader.h"
 
 class QCursor;
@@ -65,6 +67,10 @@ public:
     void setSelFontSize(float points);
     // Bullets on or off for the paragraphs the selection touches.
     void setSelBullet(bool on);
+
+    // Runs change, which works on document() directly, as one of the program's own calls: the
+    // control reports no EditedByUser for what it changes.
+    void changeDocument(const std::function<void()> &change);
 
     // Background of the whole control; not part of the rich text.
     qint32 BackColor() const;

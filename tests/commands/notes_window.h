@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/bgr_color.h"
 #include "platform/rich_text_box.h"
 
 #include <QColor>
@@ -61,8 +62,3 @@ public:
     QLineEdit *elsewhere;
 };
 
-// A 0x00BBGGRR colour as Qt's.
-inline QColor fromBgr(qint32 color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
