@@ -27,6 +27,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -121,13 +122,23 @@ public:
     QCursor icon;
     bool leftPressed = false;
     std::unique_ptr<PageLayout> pages;
-    // The paragraph of the last point looked up under the mouse; forgotten on every change.
-    QTextBlock lastHit;
+    // The paragraph of the last point looked up under the mouse, with where it starts and where
+    // the layout put it: asking the document for either walks its whole tree, which costs a
+    // lookup in a long note as much as all the rest. The paragraph is forgotten on every change
+    // of the content, its place on every change of the layout.
+    struct Hit
+    {
+        QTextBlock block;
+        int position = 0;
+        std::optional<QRectF> rect;
+    };
+    Hit lastHit;
+    Hit hitAt(const QTextBlock &block) const;
 };
 
 void RichTextBox::Private::contentsChange(int position, int removed, int added)
 {
-    lastHit = QTextBlock();
+    lastHit = Hit();
     if (replacing > 0)
         return;
     index.contentsChanged(position, removed, added);
@@ -194,6 +205,12 @@ RichTextBox::RichTextBox(QWidget *parent)
     setBackColor(0xFFFFFF);
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) { d->contentsChange(position, removed, added); });
+    // Every new layout, of a part or of the whole (a new width, a font), says so through these.
+    const QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const auto forgetPlace = [this] { d->lastHit.rect.reset(); };
+    connect(layout, &QAbstractTextDocumentLayout::update, this, forgetPlace);
+    connect(layout, &QAbstractTextDocumentLayout::updateBlock, this, forgetPlace);
+    connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, forgetPlace);
 }
 
 RichTextBox::~RichTextBox()
@@ -494,19 +511,14 @@ void RichTextBox::SetFocus()
 
 namespace {
 
-// The character under a point that lies on one of block's lines, found as Qt's hit test and
-// cursor rectangles find it within a paragraph; -1 when the point lies on none of its lines.
+// The character under a point that lies on one of a paragraph's lines, found as Qt's hit test
+// and cursor rectangles find it within a paragraph; -1 when the point lies on none of its lines.
 // offset is where the viewport's corner lies in the document.
-int charOnLines(const QTextDocument &doc, const QTextBlock &block, QPoint point, QPoint offset)
+int charOnLines(const QTextBlock &block, const QRectF &rect, int blockPosition, QPoint point, QPoint offset)
 {
-    if (!block.isValid() || !block.isVisible() || block.length() <= 1)
-        return -1;
     const QTextLayout *layout = block.layout();
-    if (!layout || !layout->preeditAreaText().isEmpty())
-        return -1;
     // The paragraph's rectangle begins where its lines are placed, in the document. A point on
     // its top edge belongs to the paragraph above, whose bottom edge Qt counts as its own.
-    const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
     const QPointF contents = point + offset;
     if (contents.y() <= rect.top() || contents.y() >= rect.bottom())
         return -1;
@@ -524,25 +536,44 @@ int charOnLines(const QTextDocument &doc, const QTextBlock &block, QPoint point,
         if (at > 0 && layout->lineForTextPosition(at - 1).lineNumber() == caretLine.lineNumber()
             && point.x() < qRound(rect.left() + caretLine.cursorToX(at)) - offset.x())
             --at;
-        return block.position() + at;
+        return blockPosition + at;
     }
     return -1;
 }
 
+bool hitTestable(const QTextBlock &block)
+{
+    if (!block.isValid() || !block.isVisible() || block.length() <= 1)
+        return false;
+    const QTextLayout *layout = block.layout();
+    return layout && layout->preeditAreaText().isEmpty();
+}
+
 } // namespace
+
+RichTextBox::Private::Hit RichTextBox::Private::hitAt(const QTextBlock &block) const
+{
+    if (block == lastHit.block && lastHit.rect)
+        return lastHit;
+    const int position = block == lastHit.block ? lastHit.position : block.position();
+    return {block, position, q->document()->documentLayout()->blockBoundingRect(block)};
+}
 
 // The mouse moves over the same few lines: the paragraph of the last hit and its neighbours are
 // tried before Qt's hit test, which walks the paragraphs from its nearest checkpoint on.
 int RichTextBox::Private::hitNearLastHit(QPoint point)
 {
-    if (!lastHit.isValid() || q->isRightToLeft())
+    if (!lastHit.block.isValid() || q->isRightToLeft())
         return -1;
     const QPoint offset(q->horizontalScrollBar()->value(), q->verticalScrollBar()->value());
-    const QTextDocument &doc = *q->document();
-    for (const QTextBlock &block : {lastHit, lastHit.next(), lastHit.previous()}) {
-        const int pos = charOnLines(doc, block, point, offset);
+    const QTextBlock last = lastHit.block;
+    for (const QTextBlock &block : {last, last.next(), last.previous()}) {
+        if (!hitTestable(block))
+            continue;
+        const Hit hit = hitAt(block);
+        const int pos = charOnLines(block, *hit.rect, hit.position, point, offset);
         if (pos >= 0) {
-            lastHit = block;
+            lastHit = hit;
             return pos;
         }
     }
@@ -556,11 +587,11 @@ qsizetype RichTextBox::charFromPos(QPoint pixels) const
     if (pos >= 0)
         return d->index.toTextPosition(pos);
     const QTextCursor nearest = cursorForPosition(point);
-    d->lastHit = nearest.block();
+    d->lastHit = {nearest.block(), nearest.block().position(), std::nullopt};
     pos = nearest.position();
     // The nearest cursor position lies after the character when the point is on its right
     // half; the character under the point is then the one before.
-    if (pos > nearest.block().position()) {
+    if (pos > d->lastHit.position) {
         QTextCursor before(document());
         before.setPosition(pos - 1);
         const QRect here = cursorRect(nearest);

@@ -1360,8 +1360,23 @@ void TestRichTextBox::charFromPosAgreesWithQtsHitTest()
     box.setSelStart(3);
     box.setSelText(QStringLiteral("more words that push the lines of the first paragraph along "));
     QCOMPARE(sweep("after typing"), QString());
-    box.resize(300, 160);
+    // A new layout moves the paragraphs without any change of the text: the first look-up
+    // afterwards, at the point of the last, must not go by where that paragraph used to be.
+    // The point lies in the third paragraph, below the first, which wraps anew.
+    const auto againAfter = [&box, &expected](QSize size) {
+        box.verticalScrollBar()->setValue(0);
+        const QPoint below(box.viewport()->width() / 2, box.viewport()->height() * 7 / 8);
+        // Twice: the second look-up finds the paragraph of the first.
+        for (int i = 0; i < 2; ++i)
+            box.charFromPos(box.viewport()->mapTo(&box, below));
+        box.resize(size);
+        const qsizetype found = box.charFromPos(box.viewport()->mapTo(&box, below));
+        return found == expected(below) ? QString()
+                                        : QStringLiteral("%1 instead of %2").arg(found).arg(expected(below));
+    };
+    QCOMPARE(againAfter(QSize(300, 160)), QString());
     QCOMPARE(sweep("after a resize"), QString());
+    QCOMPARE(againAfter(QSize(220, 160)), QString());
 }
 
 void TestRichTextBox::formatRange_data()
