@@ -122,10 +122,11 @@ public:
     QCursor icon;
     bool leftPressed = false;
     std::unique_ptr<PageLayout> pages;
-    // The paragraph of the last point looked up under the mouse, with where it starts and where
-    // the layout put it: asking the document for either walks its whole tree, which costs a
-    // lookup in a long note as much as all the rest. The paragraph is forgotten on every change
-    // of the content, its place on every change of the layout.
+    // The paragraphs of the last two points looked up under the mouse (it goes back and forth
+    // over a paragraph break), with where each starts and where the layout put it: asking the
+    // document for either walks its whole tree, which costs a look-up in a long note as much as
+    // all the rest. The paragraphs are forgotten on every change of the content, their places on
+    // every change of the layout.
     struct Hit
     {
         QTextBlock block;
@@ -133,12 +134,14 @@ public:
         std::optional<QRectF> rect;
     };
     Hit lastHit;
+    Hit hitBefore;
     Hit hitAt(const QTextBlock &block) const;
+    void remember(const Hit &hit);
 };
 
 void RichTextBox::Private::contentsChange(int position, int removed, int added)
 {
-    lastHit = Hit();
+    lastHit = hitBefore = Hit();
     if (replacing > 0)
         return;
     index.contentsChanged(position, removed, added);
@@ -207,7 +210,10 @@ RichTextBox::RichTextBox(QWidget *parent)
             [this](int position, int removed, int added) { d->contentsChange(position, removed, added); });
     // Every new layout, of a part or of the whole (a new width, a font), says so through these.
     const QAbstractTextDocumentLayout *layout = document()->documentLayout();
-    const auto forgetPlace = [this] { d->lastHit.rect.reset(); };
+    const auto forgetPlace = [this] {
+        d->lastHit.rect.reset();
+        d->hitBefore.rect.reset();
+    };
     connect(layout, &QAbstractTextDocumentLayout::update, this, forgetPlace);
     connect(layout, &QAbstractTextDocumentLayout::updateBlock, this, forgetPlace);
     connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, forgetPlace);
@@ -553,10 +559,27 @@ bool hitTestable(const QTextBlock &block)
 
 RichTextBox::Private::Hit RichTextBox::Private::hitAt(const QTextBlock &block) const
 {
-    if (block == lastHit.block && lastHit.rect)
-        return lastHit;
-    const int position = block == lastHit.block ? lastHit.position : block.position();
+    for (const Hit *known : {&lastHit, &hitBefore}) {
+        if (block == known->block && known->rect)
+            return *known;
+    }
+    int position;
+    if (block == lastHit.block)
+        position = lastHit.position;
+    else if (block == lastHit.block.next())
+        position = lastHit.position + lastHit.block.length();
+    else if (block == lastHit.block.previous())
+        position = lastHit.position - block.length();
+    else
+        position = block.position();
     return {block, position, q->document()->documentLayout()->blockBoundingRect(block)};
+}
+
+void RichTextBox::Private::remember(const Hit &hit)
+{
+    if (hit.block != lastHit.block)
+        hitBefore = lastHit;
+    lastHit = hit;
 }
 
 // The mouse moves over the same few lines: the paragraph of the last hit and its neighbours are
@@ -573,7 +596,7 @@ int RichTextBox::Private::hitNearLastHit(QPoint point)
         const Hit hit = hitAt(block);
         const int pos = charOnLines(block, *hit.rect, hit.position, point, offset);
         if (pos >= 0) {
-            lastHit = hit;
+            remember(hit);
             return pos;
         }
     }
@@ -587,7 +610,7 @@ qsizetype RichTextBox::charFromPos(QPoint pixels) const
     if (pos >= 0)
         return d->index.toTextPosition(pos);
     const QTextCursor nearest = cursorForPosition(point);
-    d->lastHit = {nearest.block(), nearest.block().position(), std::nullopt};
+    d->remember({nearest.block(), nearest.block().position(), std::nullopt});
     pos = nearest.position();
     // The nearest cursor position lies after the character when the point is on its right
     // half; the character under the point is then the one before.
