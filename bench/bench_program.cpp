@@ -4,9 +4,11 @@
 #include "bench/harness.h"
 #include "bench/measurements.h"
 #include "platform/rich_text_box.h"
+#include "platform/rtf/rtf_reader.h"
 #include "tests/support/form_fixture.h"
 
 #include <QFileInfo>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -45,6 +47,23 @@ double startupMs(Context &ctx, qint64 sizeBytes, std::unique_ptr<FormFixture> &s
     });
 }
 
+// Processor time of a bare QTextEdit, the size of the editing area, holding the same notes and
+// shown with the caret at the end: the first layout of the whole note, which that caret needs.
+// No program built on QTextEdit starts on these notes faster than reading them plus this.
+double textEditAtEndMs(Context &ctx, qint64 sizeBytes)
+{
+    const QByteArray &rtf = ctx.notes(sizeBytes).rtf;
+    return ctx.median([&] {
+        QTextEdit edit;
+        edit.resize(kEditingAreaPixels);
+        rtf::read(rtf, edit.document());
+        return cpuMs([&] {
+            edit.moveCursor(QTextCursor::End);
+            showExposed(edit);
+        });
+    });
+}
+
 // Processor time of typing kSentence on a new line at the end of the notes, key by key into
 // RichTextBox1, so that the window's KeyDown, KeyPress and KeyUp handlers run; the median of
 // kSentences.
@@ -72,6 +91,9 @@ void measureProgram(Context &ctx)
     ctx.report(QStringLiteral("startup_10mb_vs_read_10mb"), ratio(startup, read));
     ctx.report(QStringLiteral("startup_10mb_ms"), startup);
     ctx.report(QStringLiteral("startup_read_10mb_ms"), read);
+    const double textEditAtEnd = textEditAtEndMs(ctx, kTenMb);
+    ctx.report(QStringLiteral("textedit_at_end_10mb_vs_read_10mb"), ratio(textEditAtEnd, read));
+    ctx.report(QStringLiteral("textedit_at_end_10mb_ms"), textEditAtEnd);
     const double startupSmall = startupMs(ctx, kOneKb, small);
     ctx.report(QStringLiteral("startup_1kb_ms"), startupSmall);
     if (!large || !small)

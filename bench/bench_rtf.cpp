@@ -5,9 +5,13 @@
 #include "platform/rtf/rtf_reader.h"
 #include "platform/rtf/rtf_writer.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -49,7 +53,47 @@ struct ReadTimes
     double read = 0;
     double setHtml = 0;
     double setPlainText = 0;
+    double insertRuns = 0;
 };
+
+// The paragraphs and formatted runs of a document, to be inserted again as they are.
+struct Paragraph
+{
+    QTextBlockFormat format;
+    QTextCharFormat breakFormat;
+    std::vector<std::pair<QString, QTextCharFormat>> runs;
+};
+
+std::vector<Paragraph> paragraphsOf(const QTextDocument &doc)
+{
+    std::vector<Paragraph> paragraphs;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        Paragraph &paragraph = paragraphs.emplace_back();
+        paragraph.format = block.blockFormat();
+        // List membership names an object of the document read; the runs are what counts here.
+        paragraph.format.setObjectIndex(-1);
+        paragraph.breakFormat = block.charFormat();
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            paragraph.runs.emplace_back(it.fragment().text(), it.fragment().charFormat());
+    }
+    return paragraphs;
+}
+
+// What any reader that builds the document through QTextCursor pays at the least: the same
+// paragraphs and runs, already parsed, inserted as a reader inserts them.
+void insertParagraphs(QTextDocument &doc, const std::vector<Paragraph> &paragraphs)
+{
+    doc.setUndoRedoEnabled(false);
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock(paragraphs[i].format, paragraphs[i].breakFormat);
+        for (const auto &[text, format] : paragraphs[i].runs)
+            cursor.insertText(text, format);
+    }
+    cursor.endEditBlock();
+}
 
 // The reader against setHtml and setPlainText building the same document from its HTML and
 // its text; every trial gets a fresh document, built and destroyed outside the clock.
@@ -58,12 +102,14 @@ ReadTimes timeReading(Context &ctx, qint64 sizeBytes)
     const GeneratedNotes &notes = ctx.notes(sizeBytes);
     QString html;
     QString plain;
+    std::vector<Paragraph> paragraphs;
     {
         QTextDocument doc;
         readChecked(notes.rtf, &doc, QStringLiteral("notes of %1").arg(sizeLabel(sizeBytes)));
         warnIfTextDiffers(doc, notes.plainText, QStringLiteral("reading notes of %1").arg(sizeLabel(sizeBytes)));
         html = doc.toHtml();
         plain = doc.toPlainText();
+        paragraphs = paragraphsOf(doc);
     }
     ReadTimes times;
     times.read = ctx.median([&] {
@@ -78,6 +124,12 @@ ReadTimes timeReading(Context &ctx, qint64 sizeBytes)
         QTextDocument doc;
         return cpuMs([&] { doc.setPlainText(plain); });
     });
+    times.insertRuns = ctx.median([&] {
+        QTextDocument doc;
+        const double ms = cpuMs([&] { insertParagraphs(doc, paragraphs); });
+        warnIfTextDiffers(doc, plain, QStringLiteral("inserting the runs of %1").arg(sizeLabel(sizeBytes)));
+        return ms;
+    });
     return times;
 }
 
@@ -89,6 +141,8 @@ void reportReading(Context &ctx, qint64 sizeBytes, const ReadTimes &times)
     ctx.report(QStringLiteral("read_%1_ms").arg(size), times.read);
     ctx.report(QStringLiteral("setHtml_%1_ms").arg(size), times.setHtml);
     ctx.report(QStringLiteral("setPlainText_%1_ms").arg(size), times.setPlainText);
+    ctx.report(QStringLiteral("insert_runs_%1_vs_setPlainText").arg(size), ratio(times.insertRuns, times.setPlainText));
+    ctx.report(QStringLiteral("insert_runs_%1_ms").arg(size), times.insertRuns);
 }
 
 } // namespace
@@ -100,6 +154,7 @@ void measureRtfRead(Context &ctx)
     const ReadTimes one = timeReading(ctx, kOneMb);
     reportReading(ctx, kOneMb, one);
     ctx.report(QStringLiteral("read_10mb_vs_1mb"), ratio(ten.read, one.read));
+    ctx.report(QStringLiteral("insert_runs_10mb_vs_1mb"), ratio(ten.insertRuns, one.insertRuns));
 }
 
 void measureRtfWrite(Context &ctx)
