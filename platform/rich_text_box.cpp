@@ -24,6 +24,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
+#include <QtMath>
 
 #include <climits>
 #include <memory>
@@ -196,7 +197,10 @@ RichTextBox::RichTextBox(QWidget *parent)
 {
     setAcceptRichText(false);
     setVerticalScrollBar(new CachedScrollBar(Qt::Vertical));
-    setHorizontalScrollBar(new CachedScrollBar(Qt::Horizontal));
+    auto *across = new CachedScrollBar(Qt::Horizontal);
+    // What lies within the document's margin beside the text is blank.
+    across->setNegligibleRange(qFloor(document()->documentMargin()));
+    setHorizontalScrollBar(across);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::IBeamCursor);

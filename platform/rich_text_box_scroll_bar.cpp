@@ -9,6 +9,22 @@ CachedScrollBar::CachedScrollBar(Qt::Orientation orientation, QWidget *parent)
 {
 }
 
+void CachedScrollBar::setNegligibleRange(int pixels)
+{
+    m_negligibleRange = qMax(0, pixels);
+    sliderChange(SliderRangeChange);
+}
+
+void CachedScrollBar::sliderChange(SliderChange change)
+{
+    if (change == SliderRangeChange && maximum() > minimum() && maximum() - minimum() <= m_negligibleRange) {
+        // Comes back here once more, with nothing left to do.
+        setRange(minimum(), minimum());
+        return;
+    }
+    QScrollBar::sliderChange(change);
+}
+
 bool CachedScrollBar::pictureShows(const QStyleOptionSlider &option) const
 {
     const QStyleOptionSlider &d = m_drawn;

@@ -20,8 +20,15 @@ class CachedScrollBar : public QScrollBar
 public:
     explicit CachedScrollBar(Qt::Orientation orientation, QWidget *parent = nullptr);
 
+    // A range no longer than this many pixels counts as none, so the bar does not show for it.
+    // Text that fills a wrapped line exactly may reach past the line's width by a glyph's side
+    // bearing (its ink does not), and Qt counts that into the document's width: the range it then
+    // gets, a pixel or two, would only scroll the blank margin beside the text into view.
+    void setNegligibleRange(int pixels);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void sliderChange(SliderChange change) override;
 
 private:
     bool pictureShows(const QStyleOptionSlider &option) const;
@@ -30,4 +37,5 @@ private:
     // What m_picture was drawn from.
     QStyleOptionSlider m_drawn;
     QPointer<QStyle> m_drawnBy;
+    int m_negligibleRange = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/rich_text_box.h"
 #include "platform/rich_text_box_print.h"
+#include "platform/rich_text_box_scroll_bar.h"
 
 #include "platform/screen.h"
 
@@ -22,12 +23,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextList>
 #include <QTextTable>
 
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -358,6 +361,7 @@ private slots:
     void printWindowsChangeNothing();
     void scrollBarsDrawTheirState_data();
     void scrollBarsDrawTheirState();
+    void sidewaysScrollBarOnlyForHiddenContent();
     void sizesInTwips();
     void mousePointer();
     void largeDocument();
@@ -1539,6 +1543,74 @@ void TestRichTextBox::printWindowsChangeNothing()
     QVERIFY(std::any_of(whole.cbegin(), whole.cend(), inList));
     QCOMPARE(print(4 * rect.height()), whole);
     QCOMPARE(print(2 * rect.height()), whole);
+}
+
+void TestRichTextBox::sidewaysScrollBarOnlyForHiddenContent()
+{
+    // Wrapped text that fills its lines: at some width of the control a line reaches past it by a
+    // glyph's side bearing, which Qt counts into the document's width.
+    const QByteArray rtf
+        = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 MS Sans Serif;}{\\f2\\fswiss\\fcharset0 Arial;}}"
+          "{\\colortbl ;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}\\pard\\f0\\fs17 "
+          "Backup number early 10:30 \\b hotel long ask\\b0  remember open try soup number small plan "
+          "\\cf1\\ul ftp://ftp.downloads.org/pub/question-400.zip\\cf0\\ulnone  \\b disk\\b0  good, long. "
+          "\\b before\\b0  \\cf2 month\\cf0 , idea \\i weekend file open\\i0  train modem quick problem visit "
+          "printer folder buy message long start long. \\b for paper\\b0  with "
+          "\\cf1\\ul http://www.support.info/check.html\\cf0\\ulnone  from! \\cf2 second need\\cf0  cheap by "
+          "update need backup soon address from modem.\\par "
+          "18:00 password check, problem \\cf1\\ul http://www.notes.co.uk/call.html\\cf0\\ulnone  early "
+          "\\i ask plan only\\i0  \\b present plan milk\\b0  plan room with soup account morning. Cancel weekend "
+          "quick \\cf2 before open\\cf0  number \\f2\\fs20 number keyboard\\f0\\fs17  \\b order\\b0  screen "
+          "birthday invoice \\i by still present\\i0 , soon morning long month finish only small important just "
+          "short again room, long. Doctor buy computer room try reason still bring family write, letter. visit, "
+          "number plan quick \\i to buy\\i0  \\cf2 in fix printer\\cf0  want, also call.}";
+    const QString path = m_dir->filePath(QStringLiteral("prose.rtf"));
+    QVERIFY(writeFile(path, rtf));
+    RichTextBox box;
+    QVERIFY(box.LoadFile(path).opened);
+    box.resize(300, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    int overhanging = 0;
+    for (int width = 200; width < 500 && overhanging == 0; ++width) {
+        box.resize(width, 200);
+        // The control rounds the document's width to whole pixels.
+        const int beyond = box.document()->size().toSize().width() - box.viewport()->width();
+        if (beyond > 0) {
+            overhanging = beyond;
+            QVERIFY2(beyond <= box.document()->documentMargin(),
+                     qPrintable(QStringLiteral("%1 px beyond at width %2").arg(beyond).arg(width)));
+            QCOMPARE(box.horizontalScrollBar()->maximum(), 0);
+            QVERIFY(!box.horizontalScrollBar()->isVisible());
+        }
+    }
+    if (overhanging == 0)
+        qWarning("no width of the control made a line reach past it with this font");
+
+    // A picture wider than the control is content out of sight: the bar shows for it.
+    QImage wide(900, 20, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    box.document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("wide")), wide);
+    QTextCursor end(box.document());
+    end.movePosition(QTextCursor::End);
+    QTextImageFormat picture;
+    picture.setName(QStringLiteral("wide"));
+    end.insertImage(picture);
+    QTRY_VERIFY(box.horizontalScrollBar()->isVisible());
+    QVERIFY(box.horizontalScrollBar()->maximum() > 900 - box.viewport()->width());
+
+    // The bar alone: a range up to the negligible one is none, a longer one stays.
+    CachedScrollBar bar(Qt::Horizontal);
+    bar.setNegligibleRange(4);
+    for (const auto &[from, to, expected] : {std::tuple {0, 3, 0}, {0, 4, 0}, {0, 5, 5}, {2, 6, 2}, {2, 7, 7}}) {
+        bar.setRange(from, to);
+        QCOMPARE(bar.maximum(), expected);
+        QCOMPARE(bar.minimum(), from);
+    }
+    bar.setRange(0, 3);
+    bar.setNegligibleRange(0);
+    bar.setRange(0, 2);
+    QCOMPARE(bar.maximum(), 2);
 }
 
 void TestRichTextBox::scrollBarsDrawTheirState_data()
