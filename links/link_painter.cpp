@@ -110,13 +110,14 @@ void LinkPainter::apply()
     if (plain.empty())
         return;
     // The colouring is the program's, not the user's editing: it does not mark the notes changed.
-    m_box.changeDocument([this, &plain] {
+    m_box.changeFormats([this, &plain] {
         QTextCursor cursor(m_box.document());
         const QTextCharFormat link = linkCharFormat();
         for (std::size_t i = 0; i < plain.size(); ++i) {
             // One step to undo for all the colouring, yet each change reported on its own:
             // reported together they would count as one change from the first to the last, most
-            // of the notes. Inside an edit block moving the cursor lays nothing out.
+            // of the notes, and the whole of that would be laid out again. Inside an edit block
+            // moving the cursor lays nothing out.
             if (i == 0)
                 cursor.beginEditBlock();
             else

@@ -116,6 +116,8 @@ public:
     int apiDepth = 0;
     // Above zero while the content is replaced as a whole; the index starts afresh afterwards.
     int replacing = 0;
+    // Above zero while only formats change: the text the index holds stays as it is.
+    int formatting = 0;
     int pointer = DefaultPointer;
     // The colour as set, also where it is not an RGB value (a negative number), so that it
     // reads back unchanged.
@@ -143,7 +145,7 @@ public:
 void RichTextBox::Private::contentsChange(int position, int removed, int added)
 {
     lastHit = hitBefore = Hit();
-    if (replacing > 0)
+    if (replacing > 0 || formatting > 0)
         return;
     index.contentsChanged(position, removed, added);
     if (apiDepth == 0 && (removed > 0 || added > 0))
@@ -401,10 +403,14 @@ void RichTextBox::setSelBullet(bool on)
     edit.endEditBlock();
 }
 
-void RichTextBox::changeDocument(const std::function<void()> &change)
+void RichTextBox::changeFormats(const std::function<void()> &change)
 {
     Depth api(d->apiDepth);
+    Depth formats(d->formatting);
+    const int length = document()->characterCount();
     change();
+    // A change of the text here would leave the index behind it.
+    Q_ASSERT(document()->characterCount() == length);
 }
 
 qint32 RichTextBox::BackColor() const

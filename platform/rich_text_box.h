@@ -68,9 +68,10 @@ public:
     // Bullets on or off for the paragraphs the selection touches.
     void setSelBullet(bool on);
 
-    // Runs change, which works on document() directly, as one of the program's own calls: the
-    // control reports no EditedByUser for what it changes.
-    void changeDocument(const std::function<void()> &change);
+    // Runs change, which formats text of document() directly and never alters the text itself,
+    // as one of the program's own calls: the control reports no EditedByUser for it, and does not
+    // read again the text that Qt reports as changed (for a format, all of it in between).
+    void changeFormats(const std::function<void()> &change);
 
     // Background of the whole control; not part of the rich text.
     qint32 BackColor() const;

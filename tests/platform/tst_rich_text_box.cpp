@@ -316,6 +316,7 @@ private slots:
     void textFollowsEdits();
     void positionsAfterEditsNearConverted_data();
     void positionsAfterEditsNearConverted();
+    void changeFormatsKeepsTheText();
     void setTextLineBreaks_data();
     void setTextLineBreaks();
     void setTextReplacesFormattingAndUndo();
@@ -583,6 +584,43 @@ void TestRichTextBox::positionsAfterEditsNearConverted()
     QVERIFY(box.Text() != before || edit == Edit::Bold || edit == Edit::Bullets);
     comparePositions(box, convertedFrom);
     QCOMPARE(box.Text(), documentText(doc));
+}
+
+void TestRichTextBox::changeFormatsKeepsTheText()
+{
+    const QString source = QStringLiteral("one www.a.b\ntwo") + lineSeparator + QStringLiteral("three\n\nfour www.c.d");
+    RichTextBox box;
+    box.setText(source);
+    // Known positions near both ends, and the text, before the change.
+    QCOMPARE(box.toTextPosition(3), 3);
+    QCOMPARE(box.toDocumentPosition(box.TextLength() - 2), source.size() - 2);
+    QCOMPARE(box.Text(), withCrLf(source));
+    QSignalSpy edited(&box, &RichTextBox::EditedByUser);
+
+    QTextCharFormat red;
+    red.setForeground(Qt::red);
+    box.changeFormats([&box, &red] {
+        QTextCursor cursor(box.document());
+        // Over paragraph and line breaks, and twice over the same place.
+        for (const auto &[from, to] : {std::pair {2, 14}, {10, 20}, {19, 21}}) {
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(red);
+        }
+    });
+    QCOMPARE(edited.count(), 0);
+    QCOMPARE(box.Text(), withCrLf(source));
+    comparePositions(box, 0);
+    QTextCursor at(box.document());
+    at.setPosition(13);
+    QCOMPARE(at.charFormat().foreground().color(), QColor(Qt::red));
+
+    // Typing afterwards is followed as before.
+    box.setSelStart(box.TextLength());
+    QTest::keyClicks(&box, QStringLiteral("!"));
+    QCOMPARE(edited.count(), 1);
+    QCOMPARE(box.Text(), withCrLf(source) + u'!');
+    comparePositions(box, 0);
 }
 
 void TestRichTextBox::setTextLineBreaks_data()
