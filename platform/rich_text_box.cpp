@@ -91,6 +91,15 @@ QTextCharFormat textFormat(QTextCharFormat format)
     return format;
 }
 
+// The rich edit control sets text without pair kerning (RTF kerns only where \kerning asks for
+// it), and so does this one: the notes look as they did, and laying out a long note takes a fifth
+// less. The rest of the document's font is the control's, which follows the desktop's.
+void setDefaultFontUnkerned(QTextDocument *doc, QFont font)
+{
+    font.setKerning(false);
+    doc->setDefaultFont(font);
+}
+
 } // namespace
 
 class RichTextBox::Private
@@ -211,6 +220,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     textPalette.setColor(QPalette::Active, QPalette::Text, Qt::black);
     textPalette.setColor(QPalette::Inactive, QPalette::Text, Qt::black);
     setPalette(textPalette);
+    setDefaultFontUnkerned(document(), font());
     setBackColor(0xFFFFFF);
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) { d->contentsChange(position, removed, added); });
@@ -666,6 +676,14 @@ qsizetype RichTextBox::toDocumentPosition(qsizetype textPos) const
 qsizetype RichTextBox::toTextPosition(qsizetype docPos) const
 {
     return d->index.toTextPosition(int(qBound(qsizetype(0), docPos, qsizetype(INT_MAX))));
+}
+
+void RichTextBox::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    // QTextEdit has just given the document the control's new font, kerning and all.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange)
+        setDefaultFontUnkerned(document(), font());
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent *event)

@@ -4,7 +4,6 @@
 
 #include "platform/screen.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -317,6 +316,7 @@ private slots:
     void positionsAfterEditsNearConverted_data();
     void positionsAfterEditsNearConverted();
     void changeFormatsKeepsTheText();
+    void textWithoutPairKerning();
     void setTextLineBreaks_data();
     void setTextLineBreaks();
     void setTextReplacesFormattingAndUndo();
@@ -621,6 +621,31 @@ void TestRichTextBox::changeFormatsKeepsTheText()
     QCOMPARE(edited.count(), 1);
     QCOMPARE(box.Text(), withCrLf(source) + u'!');
     comparePositions(box, 0);
+}
+
+void TestRichTextBox::textWithoutPairKerning()
+{
+    const QString path = m_dir->filePath(QStringLiteral("fonts.rtf"));
+    QVERIFY(writeFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+                            "\\f0\\fs24 AVATAR \\f1\\fs40\\b To WAVE\\par}"));
+    RichTextBox box;
+    QVERIFY(box.LoadFile(path).opened);
+    const auto kernedSomewhere = [&box] {
+        for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().font().kerning())
+                    return true;
+            }
+        }
+        return box.document()->defaultFont().kerning();
+    };
+    QVERIFY(!kernedSomewhere());
+    // The control's font changes; the text stays unkerned, on screen and on paper.
+    box.setFont(QFont(QStringLiteral("Serif"), 15));
+    QCOMPARE(box.document()->defaultFont().pointSize(), 15);
+    QVERIFY(!kernedSomewhere());
+    const std::unique_ptr<QTextDocument> printed(box.document()->clone());
+    QVERIFY(!printed->defaultFont().kerning());
 }
 
 void TestRichTextBox::setTextLineBreaks_data()
