@@ -49,13 +49,17 @@ double startupMs(Context &ctx, qint64 sizeBytes, std::unique_ptr<FormFixture> &s
 
 // Processor time of a bare QTextEdit, the size of the editing area, holding the same notes and
 // shown with the caret at the end: the first layout of the whole note, which that caret needs.
-// No program built on QTextEdit starts on these notes faster than reading them plus this.
+// Its text is unkerned, as the notes pad's is, so that the two lay out the same. No program that
+// shows these notes at their end in QTextEdit starts faster than reading them plus this.
 double textEditAtEndMs(Context &ctx, qint64 sizeBytes)
 {
     const QByteArray &rtf = ctx.notes(sizeBytes).rtf;
     return ctx.median([&] {
         QTextEdit edit;
         edit.resize(kEditingAreaPixels);
+        QFont unkerned = edit.font();
+        unkerned.setKerning(false);
+        edit.document()->setDefaultFont(unkerned);
         rtf::read(rtf, edit.document());
         return cpuMs([&] {
             edit.moveCursor(QTextCursor::End);
@@ -84,6 +88,8 @@ double sentenceMs(Form1 &form)
 
 void measureProgram(Context &ctx)
 {
+    // Before any window holds the notes.
+    const double textEditAtEnd = textEditAtEndMs(ctx, kTenMb);
     std::unique_ptr<FormFixture> large;
     std::unique_ptr<FormFixture> small;
     const double startup = startupMs(ctx, kTenMb, large);
@@ -91,7 +97,6 @@ void measureProgram(Context &ctx)
     ctx.report(QStringLiteral("startup_10mb_vs_read_10mb"), ratio(startup, read));
     ctx.report(QStringLiteral("startup_10mb_ms"), startup);
     ctx.report(QStringLiteral("startup_read_10mb_ms"), read);
-    const double textEditAtEnd = textEditAtEndMs(ctx, kTenMb);
     ctx.report(QStringLiteral("textedit_at_end_10mb_vs_read_10mb"), ratio(textEditAtEnd, read));
     ctx.report(QStringLiteral("textedit_at_end_10mb_ms"), textEditAtEnd);
     const double startupSmall = startupMs(ctx, kOneKb, small);

@@ -209,7 +209,8 @@ RichTextBox::RichTextBox(QWidget *parent)
     setAcceptRichText(false);
     setVerticalScrollBar(new CachedScrollBar(Qt::Vertical));
     auto *across = new CachedScrollBar(Qt::Horizontal);
-    // What lies within the document's margin beside the text is blank.
+    // What lies within the document's margin beside the text is blank. (Nothing changes the
+    // margin afterwards; whatever did would have to set this again.)
     across->setNegligibleRange(qFloor(document()->documentMargin()));
     setHorizontalScrollBar(across);
     setMouseTracking(true);
@@ -421,6 +422,8 @@ void RichTextBox::changeFormats(const std::function<void()> &change)
     change();
     // A change of the text here would leave the index behind it.
     Q_ASSERT(document()->characterCount() == length);
+    if (document()->characterCount() != length)
+        d->index.rebuild();
 }
 
 qint32 RichTextBox::BackColor() const

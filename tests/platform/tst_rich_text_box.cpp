@@ -1610,8 +1610,20 @@ void TestRichTextBox::printWindowsChangeNothing()
 
 void TestRichTextBox::sidewaysScrollBarOnlyForHiddenContent()
 {
-    // Wrapped text that fills its lines: at some width of the control a line reaches past it by a
-    // glyph's side bearing, which Qt counts into the document's width.
+    // The bar alone: a range up to the negligible one is none, a longer one stays.
+    CachedScrollBar bar(Qt::Horizontal);
+    bar.setNegligibleRange(4);
+    for (const auto &[from, to, expected] : {std::tuple {0, 3, 0}, {0, 4, 0}, {0, 5, 5}, {2, 6, 2}, {2, 7, 7}}) {
+        bar.setRange(from, to);
+        QCOMPARE(bar.maximum(), expected);
+        QCOMPARE(bar.minimum(), from);
+    }
+    bar.setRange(0, 3);
+    bar.setNegligibleRange(0);
+    bar.setRange(0, 2);
+    QCOMPARE(bar.maximum(), 2);
+
+    // Wrapped text, as notes hold it.
     const QByteArray rtf
         = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 MS Sans Serif;}{\\f2\\fswiss\\fcharset0 Arial;}}"
           "{\\colortbl ;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}\\pard\\f0\\fs17 "
@@ -1634,6 +1646,23 @@ void TestRichTextBox::sidewaysScrollBarOnlyForHiddenContent()
     box.resize(300, 200);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    // A picture wider than the control is content out of sight: the bar shows for it.
+    QImage wide(900, 20, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    box.document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("wide")), wide);
+    QTextCursor end(box.document());
+    end.movePosition(QTextCursor::End);
+    QTextImageFormat picture;
+    picture.setName(QStringLiteral("wide"));
+    end.insertImage(picture);
+    QTRY_VERIFY(box.horizontalScrollBar()->isVisible());
+    QVERIFY(box.horizontalScrollBar()->maximum() > 900 - box.viewport()->width());
+    end.deletePreviousChar();
+    QTRY_VERIFY(!box.horizontalScrollBar()->isVisible());
+
+    // Text that fills its lines: at some width of the control a line reaches past it by a glyph's
+    // side bearing, which Qt counts into the document's width.
     int overhanging = 0;
     for (int width = 200; width < 500 && overhanging == 0; ++width) {
         box.resize(width, 200);
@@ -1648,32 +1677,7 @@ void TestRichTextBox::sidewaysScrollBarOnlyForHiddenContent()
         }
     }
     if (overhanging == 0)
-        qWarning("no width of the control made a line reach past it with this font");
-
-    // A picture wider than the control is content out of sight: the bar shows for it.
-    QImage wide(900, 20, QImage::Format_RGB32);
-    wide.fill(Qt::blue);
-    box.document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("wide")), wide);
-    QTextCursor end(box.document());
-    end.movePosition(QTextCursor::End);
-    QTextImageFormat picture;
-    picture.setName(QStringLiteral("wide"));
-    end.insertImage(picture);
-    QTRY_VERIFY(box.horizontalScrollBar()->isVisible());
-    QVERIFY(box.horizontalScrollBar()->maximum() > 900 - box.viewport()->width());
-
-    // The bar alone: a range up to the negligible one is none, a longer one stays.
-    CachedScrollBar bar(Qt::Horizontal);
-    bar.setNegligibleRange(4);
-    for (const auto &[from, to, expected] : {std::tuple {0, 3, 0}, {0, 4, 0}, {0, 5, 5}, {2, 6, 2}, {2, 7, 7}}) {
-        bar.setRange(from, to);
-        QCOMPARE(bar.maximum(), expected);
-        QCOMPARE(bar.minimum(), from);
-    }
-    bar.setRange(0, 3);
-    bar.setNegligibleRange(0);
-    bar.setRange(0, 2);
-    QCOMPARE(bar.maximum(), 2);
+        QSKIP("no width of the control made a line reach past it with the fonts installed here");
 }
 
 void TestRichTextBox::scrollBarsDrawTheirState_data()
