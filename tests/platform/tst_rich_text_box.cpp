@@ -95,6 +95,16 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Loads rtf, written to path first, into box, and shows the box at size.
+bool showLoaded(RichTextBox &box, const QString &path, const QByteArray &rtf, QSize size)
+{
+    if (!writeFile(path, rtf) || !box.LoadFile(path).opened)
+        return false;
+    box.resize(size);
+    box.show();
+    return QTest::qWaitForWindowExposed(&box);
+}
+
 struct KeyRecord
 {
     QList<QPair<int, int>> downs;
@@ -1377,13 +1387,8 @@ void TestRichTextBox::charFromPosAgreesWithQtsHitTest()
           "\\pard\\sb240\\sa240 spaced before and after\\line and a line break inside\\par "
           "www.example.com/a/long/address/without/any/spaces/in/it/at/all/to/break/at\\par "
           "last}";
-    const QString path = m_dir->filePath(QStringLiteral("mixed.rtf"));
-    QVERIFY(writeFile(path, rtf));
     RichTextBox box;
-    QVERIFY(box.LoadFile(path).opened);
-    box.resize(220, 160);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(showLoaded(box, m_dir->filePath(QStringLiteral("mixed.rtf")), rtf, QSize(220, 160)));
 
     // Qt's hit test, then the character under the point rather than the caret position nearest it.
     const auto expected = [&box](QPoint point) {
@@ -1639,13 +1644,8 @@ void TestRichTextBox::sidewaysScrollBarOnlyForHiddenContent()
           "birthday invoice \\i by still present\\i0 , soon morning long month finish only small important just "
           "short again room, long. Doctor buy computer room try reason still bring family write, letter. visit, "
           "number plan quick \\i to buy\\i0  \\cf2 in fix printer\\cf0  want, also call.}";
-    const QString path = m_dir->filePath(QStringLiteral("prose.rtf"));
-    QVERIFY(writeFile(path, rtf));
     RichTextBox box;
-    QVERIFY(box.LoadFile(path).opened);
-    box.resize(300, 200);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(showLoaded(box, m_dir->filePath(QStringLiteral("prose.rtf")), rtf, QSize(300, 200)));
 
     // A picture wider than the control is content out of sight: the bar shows for it.
     QImage wide(900, 20, QImage::Format_RGB32);
