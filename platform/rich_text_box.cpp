@@ -6,6 +6,7 @@
 #include "platform/rich_text_box_decode.h"
 #include "platform/rich_text_box_index.h"
 #include "platform/rich_text_box_keys.h"
+#include "platform/rich_text_box_layout.h"
 #include "platform/rich_text_box_print.h"
 #include "platform/rich_text_box_scroll_bar.h"
 #include "platform/rtf/rtf_writer.h"
@@ -119,8 +120,15 @@ public:
     QPointF twipsFromCorner(const QPointF &globalPixels) const;
     int hitNearLastHit(QPoint point);
 
+    void followLayout(qreal dy);
+    void tellLayoutTheView();
+
     RichTextBox *q;
     TextIndex index;
+    RichTextBoxLayout *layout = nullptr;
+    // While the view follows what the layout moved, it is drawn anew rather than scrolled.
+    bool followingLayout = false;
+    qreal shiftNotFollowed = 0;
     // Above zero while a public call is changing the content: those changes are not the user's.
     int apiDepth = 0;
     // Above zero while the content is replaced as a whole; the index starts afresh afterwards.
@@ -225,15 +233,20 @@ RichTextBox::RichTextBox(QWidget *parent)
     setBackColor(0xFFFFFF);
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) { d->contentsChange(position, removed, added); });
+    d->layout = new RichTextBoxLayout(document());
+    d->layout->setPaintDevice(viewport());
+    document()->setDocumentLayout(d->layout);
+    connect(d->layout, &RichTextBoxLayout::viewShifted, this, [this](qreal dy) { d->followLayout(dy); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { d->tellLayoutTheView(); });
     // Every new layout, of a part or of the whole (a new width, a font), says so through these.
-    const QAbstractTextDocumentLayout *layout = document()->documentLayout();
     const auto forgetPlace = [this] {
         d->lastHit.rect.reset();
         d->hitBefore.rect.reset();
     };
-    connect(layout, &QAbstractTextDocumentLayout::update, this, forgetPlace);
-    connect(layout, &QAbstractTextDocumentLayout::updateBlock, this, forgetPlace);
-    connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, forgetPlace);
+    connect(d->layout, &QAbstractTextDocumentLayout::update, this, forgetPlace);
+    connect(d->layout, &QAbstractTextDocumentLayout::updateBlock, this, forgetPlace);
+    connect(d->layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, forgetPlace);
+    connect(d->layout, &RichTextBoxLayout::viewShifted, this, forgetPlace);
 }
 
 RichTextBox::~RichTextBox()
@@ -679,6 +692,40 @@ qsizetype RichTextBox::toDocumentPosition(qsizetype textPos) const
 qsizetype RichTextBox::toTextPosition(qsizetype docPos) const
 {
     return d->index.toTextPosition(int(qBound(qsizetype(0), docPos, qsizetype(INT_MAX))));
+}
+
+void RichTextBox::Private::tellLayoutTheView()
+{
+    layout->setView(q->verticalScrollBar()->value(), q->viewport()->height());
+}
+
+// Paragraphs above the view were laid out and took another height than estimated: the view
+// moves with what it showed, which stays where it was on the screen.
+void RichTextBox::Private::followLayout(qreal dy)
+{
+    shiftNotFollowed += dy;
+    const int pixels = qRound(shiftNotFollowed);
+    if (pixels == 0)
+        return;
+    shiftNotFollowed -= pixels;
+    followingLayout = true;
+    QScrollBar *bar = q->verticalScrollBar();
+    bar->setValue(bar->value() + pixels);
+    followingLayout = false;
+}
+
+void RichTextBox::scrollContentsBy(int dx, int dy)
+{
+    if (d->followingLayout)
+        viewport()->update();
+    else
+        QTextEdit::scrollContentsBy(dx, dy);
+}
+
+void RichTextBox::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    d->tellLayoutTheView();
 }
 
 void RichTextBox::changeEvent(QEvent *event)

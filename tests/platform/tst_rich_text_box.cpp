@@ -1,4 +1,5 @@
 #include "platform/rich_text_box.h"
+#include "platform/rich_text_box_layout.h"
 #include "platform/rich_text_box_print.h"
 #include "platform/rich_text_box_scroll_bar.h"
 
@@ -1666,6 +1667,8 @@ void TestRichTextBox::sidewaysScrollBarOnlyForHiddenContent()
     int overhanging = 0;
     for (int width = 200; width < 500 && overhanging == 0; ++width) {
         box.resize(width, 200);
+        // Every line, not only those shown, counts into the width.
+        qobject_cast<RichTextBoxLayout *>(box.document()->documentLayout())->layOutAll();
         // The control rounds the document's width to whole pixels.
         const int beyond = box.document()->size().toSize().width() - box.viewport()->width();
         if (beyond > 0) {
