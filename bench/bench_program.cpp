@@ -99,6 +99,10 @@ void measureProgram(Context &ctx)
     ctx.report(QStringLiteral("startup_read_10mb_ms"), read);
     ctx.report(QStringLiteral("textedit_at_end_10mb_vs_read_10mb"), ratio(textEditAtEnd, read));
     ctx.report(QStringLiteral("textedit_at_end_10mb_ms"), textEditAtEnd);
+    // The large window lays out the rest of its note in idle moments; not while the small one
+    // starts.
+    if (large)
+        settleLayout(*large->form->RichTextBox1);
     const double startupSmall = startupMs(ctx, kOneKb, small);
     ctx.report(QStringLiteral("startup_1kb_ms"), startupSmall);
     if (!large || !small)
@@ -117,6 +121,7 @@ void measureProgram(Context &ctx)
     ctx.report(QStringLiteral("save_10mb_ms"), save);
     ctx.report(QStringLiteral("save_toHtml_10mb_ms"), toHtml);
 
+    settleLayout(*small->form->RichTextBox1);
     const double typingLarge = sentenceMs(form);
     const double typingSmall = sentenceMs(*small->form);
     ctx.report(QStringLiteral("typing_10mb_vs_1kb"), ratio(typingLarge, typingSmall));

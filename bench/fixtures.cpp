@@ -2,6 +2,7 @@
 
 #include "bench/harness.h"
 #include "platform/rich_text_box.h"
+#include "platform/rich_text_box_layout.h"
 #include "platform/rtf/rtf_reader.h"
 #include "tests/support/form_fixture.h"
 
@@ -51,7 +52,15 @@ std::unique_ptr<RichTextBox> shownNotesBox(Context &ctx, qint64 sizeBytes)
     box->SetFocus();
     box->ensureCursorVisible();
     QCoreApplication::processEvents();
+    settleLayout(*box);
     return box;
+}
+
+void settleLayout(RichTextBox &box)
+{
+    if (auto *layout = qobject_cast<RichTextBoxLayout *>(box.document()->documentLayout()))
+        layout->layOutAll();
+    QCoreApplication::processEvents();
 }
 
 void typeKeys(QWidget &widget, const QString &text)

@@ -35,6 +35,10 @@ std::unique_ptr<RichTextBox> shownNotesBox(Context &ctx, qint64 sizeBytes);
 // the event loop run after each key, as it does between a user's keys, so the repaint counts.
 void typeKeys(QWidget &widget, const QString &text);
 
+// Lays out at once what the control leaves for idle moments, so that a figure taken while events
+// are processed holds only what it measures.
+void settleLayout(RichTextBox &box);
+
 // Presses Enter at the end of the notes, so that what is typed next starts a line of its own.
 // The notes of different sizes end in different paragraphs; a paragraph is laid out again as a
 // whole on every key, so typing on into them would compare their last paragraphs, not sizes.
