@@ -569,12 +569,23 @@ void RichTextBoxLayout::layOutSomeInIdleTime()
     QTextBlock down = m_nextDown < count ? document()->findBlockByNumber(m_nextDown) : QTextBlock();
     while (m_estimated > 0 && slice.elapsed() < kIdleSliceMs) {
         if (m_nextUp >= 0 && up.isValid()) {
+            m_sweepFound = m_sweepFound || !m_paragraphs[size_t(m_nextUp)].exact;
             ensureExact(up, m_nextUp--);
             up = up.previous();
         } else if (m_nextDown < count && down.isValid()) {
+            m_sweepFound = m_sweepFound || !m_paragraphs[size_t(m_nextDown)].exact;
             ensureExact(down, m_nextDown++);
             down = down.next();
         } else {
+            // A whole sweep that found nothing to lay out: the count is not to be trusted, and
+            // the pass must not go round for ever.
+            if (!m_sweepFound) {
+                m_estimated = int(std::count_if(m_paragraphs.cbegin(), m_paragraphs.cend(),
+                                                [](const Paragraph &each) { return !each.exact; }));
+                if (m_estimated == 0)
+                    break;
+            }
+            m_sweepFound = false;
             // Changes behind the pass left estimates: go round again from the view.
             const int atView = paragraphAt(m_viewTop - m_frameTop);
             m_nextUp = atView - 1;

@@ -113,6 +113,7 @@ private:
     // Where the idle pass goes on: upward from the view, then down from it.
     int m_nextUp = -1;
     int m_nextDown = 0;
+    bool m_sweepFound = false;
 
     qint32 m_frameTop = 0;
     qint32 m_frameBottom = 0;
