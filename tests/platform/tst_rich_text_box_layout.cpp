@@ -302,6 +302,13 @@ void TestRichTextBoxLayout::showsTheEndOfALongNoteAtOnce()
     QCOMPARE(box.document()->documentLayout()->documentSize(), qts.documentLayout()->documentSize());
     QCOMPARE(box.verticalScrollBar()->maximum(),
         qCeil(qts.documentLayout()->documentSize().height()) - box.viewport()->height());
+
+    // A new width is laid out where it is shown, and the rest again in idle moments.
+    box.resize(300, 300);
+    QVERIFY2(layout->estimatedCount() > 2900, qPrintable(QString::number(layout->estimatedCount())));
+    QTRY_COMPARE_WITH_TIMEOUT(layout->estimatedCount(), 0, 20000);
+    qts.setTextWidth(box.document()->textWidth());
+    QCOMPARE(box.document()->documentLayout()->documentSize(), qts.documentLayout()->documentSize());
 }
 
 QTEST_MAIN(TestRichTextBoxLayout)
