@@ -327,6 +327,8 @@ qint32 RichTextBoxLayout::layOut(const QTextBlock &block, int number) const
     }
 
     paragraph.margin = margin;
+    paragraph.block = block.fragmentIndex();
+    paragraph.length = block.length();
     if (!paragraph.exact) {
         paragraph.exact = true;
         --m_estimated;
@@ -489,8 +491,28 @@ int RichTextBoxLayout::splice(int from, int length)
     if (!last.isValid())
         last = doc->lastBlock();
     const int firstNumber = first.blockNumber();
-    const int lastNumber = last.blockNumber();
+    int lastNumber = last.blockNumber();
     const int added = doc->blockCount() - int(m_paragraphs.size());
+    // Qt's range can end short of its change: putting paragraphs into a list, it counts a
+    // paragraph mark too few for each once the change reaches past the list's end (an undo of a
+    // deletion across a bulleted list). Laid-out paragraphs after the range that are no longer
+    // the ones they were laid out for belong to the change.
+    int unsure = 0;
+    QTextBlock next = last.next();
+    for (int i = lastNumber + 1; next.isValid() && unsure < kLayOutAtOnce; ++i, next = next.next()) {
+        const int old = i - added;
+        if (old < 0 || size_t(old) >= m_paragraphs.size())
+            break;
+        const Paragraph &paragraph = m_paragraphs[size_t(old)];
+        if (!paragraph.exact) {
+            ++unsure;
+        } else if (paragraph.block == next.fragmentIndex() && paragraph.length == next.length()) {
+            break;
+        } else {
+            lastNumber = i;
+            unsure = 0;
+        }
+    }
     const int oldCount = lastNumber - added - firstNumber + 1;
     const int newCount = lastNumber - firstNumber + 1;
     if (firstNumber < 0 || oldCount < 1 || size_t(firstNumber + oldCount) > m_paragraphs.size()) {

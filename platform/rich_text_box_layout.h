@@ -59,6 +59,9 @@ private:
         qint32 height = 0; // the margin above it and its lines
         qint32 margin = 0; // the margin above it, shared with the paragraph before
         qint32 width = 0; // its lines' widest reach, laid out
+        // The paragraph it was laid out for: Qt's block and its length then.
+        int block = -1;
+        int length = 0;
         bool exact = false;
     };
     struct Metrics

@@ -253,6 +253,15 @@ void TestRichTextBoxLayout::editsKeepItExact_data()
     });
     QTest::newRow("everything deleted")
         << Edit([=](QTextDocument &doc) { at(doc, 0, doc.characterCount() - 1).removeSelectedText(); });
+    // The undo puts paragraphs back into the list; Qt reports the change as ending before the last
+    // of those it put back.
+    QTest::newRow("deleted across a bulleted list and undone") << Edit([=](QTextDocument &doc) {
+        at(doc, 0).insertText(QStringLiteral("one\ntwo\nthree\nfour\nfive\n\n\nafter the list\n"));
+        at(doc, 0, doc.findBlockByNumber(4).position()).createList(QTextListFormat::ListDisc);
+        at(doc, doc.findBlockByNumber(2).position() + 2, doc.findBlockByNumber(7).position())
+            .removeSelectedText();
+        doc.undo();
+    });
 }
 
 // A small change to a laid-out note is laid out at once, and the paragraphs after it stay exact;
@@ -264,8 +273,13 @@ void TestRichTextBoxLayout::editsKeepItExact()
     twins.layout->layOutAll();
     twins.qts.documentLayout()->documentSize();
     twins.edit(edit);
+    // Qt's own layout as it lays out the whole document afresh: laying out only what it was told
+    // changed, it can miss part of a change.
+    twins.qts.markContentsDirty(0, twins.qts.characterCount());
     if (twins.layout->estimatedCount() == 0)
         compareGeometry(twins.ours, twins.qts);
+    if (QTest::currentTestFailed())
+        return;
     twins.layout->layOutAll();
     QCOMPARE(twins.layout->estimatedCount(), 0);
     compareGeometry(twins.ours, twins.qts);
