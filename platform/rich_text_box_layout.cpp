@@ -670,16 +670,21 @@ int RichTextBoxLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accurac
     QRectF rect = layout->boundingRect();
     rect.translate(layout->position());
     int position = block.position();
+    bool inside = false;
     bool exact = false;
-    if (y > rect.bottom())
+    if (y > rect.bottom()) {
         position += block.length();
-    else if (y >= rect.top() - block.blockFormat().topMargin())
+    } else if (y >= rect.top() - block.blockFormat().topMargin()) {
         position = hitInParagraph(block, at, accuracy, &exact);
+        inside = true;
+    }
     sizeMayHaveChanged();
     if (accuracy == Qt::ExactHit && !exact)
         return -1;
+    // Text being composed counts only when the point lies on its paragraph: below the note the
+    // hit is the note's end.
     int lastPosition = document()->rootFrame()->lastPosition();
-    if (layout && !layout->preeditAreaText().isEmpty())
+    if (inside && !layout->preeditAreaText().isEmpty())
         lastPosition += int(layout->preeditAreaText().size());
     return std::clamp(position, 0, lastPosition);
 }

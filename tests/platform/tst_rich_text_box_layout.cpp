@@ -93,6 +93,27 @@ void compareGeometry(QTextDocument &ours, QTextDocument &qts)
     }
 }
 
+// Every point of the document and around it hits where it hits under Qt's layout.
+void compareHits(QTextDocument &ours, QTextDocument &qts)
+{
+    const QSizeF size = qts.documentLayout()->documentSize();
+    for (qreal y = -5; y < size.height() + 5; y += 2.5) {
+        for (qreal x = -5; x < size.width() + 5; x += 3) {
+            for (Qt::HitTestAccuracy accuracy : { Qt::FuzzyHit, Qt::ExactHit }) {
+                const int mine = ours.documentLayout()->hitTest(QPointF(x, y), accuracy);
+                const int theirs = qts.documentLayout()->hitTest(QPointF(x, y), accuracy);
+                QVERIFY2(mine == theirs,
+                    qPrintable(QStringLiteral("(%1, %2), %3: %4, Qt %5")
+                                   .arg(x)
+                                   .arg(y)
+                                   .arg(int(accuracy))
+                                   .arg(mine)
+                                   .arg(theirs)));
+            }
+        }
+    }
+}
+
 const QString kParagraphs = QStringLiteral(
     "<p>A first paragraph that is long enough to wrap over more than one line of the control.</p>"
     "<p>Second, short.</p><p></p>"
@@ -125,6 +146,8 @@ private slots:
     void initTestCase();
     void laysOutAsQtDoes_data();
     void laysOutAsQtDoes();
+    void composedTextAsQtHasIt_data();
+    void composedTextAsQtHasIt();
     void editsKeepItExact_data();
     void editsKeepItExact();
     void showsTheEndOfALongNoteAtOnce();
@@ -180,22 +203,7 @@ void TestRichTextBoxLayout::laysOutAsQtDoes()
     QCOMPARE(twins.layout->estimatedCount(), 0);
     compareGeometry(twins.ours, twins.qts);
 
-    const QSizeF size = twins.qts.documentLayout()->documentSize();
-    for (qreal y = -5; y < size.height() + 5; y += 2.5) {
-        for (qreal x = -5; x < size.width() + 5; x += 3) {
-            for (Qt::HitTestAccuracy accuracy : { Qt::FuzzyHit, Qt::ExactHit }) {
-                const int mine = twins.ours.documentLayout()->hitTest(QPointF(x, y), accuracy);
-                const int theirs = twins.qts.documentLayout()->hitTest(QPointF(x, y), accuracy);
-                QVERIFY2(mine == theirs,
-                    qPrintable(QStringLiteral("(%1, %2), %3: %4, Qt %5")
-                                   .arg(x)
-                                   .arg(y)
-                                   .arg(int(accuracy))
-                                   .arg(mine)
-                                   .arg(theirs)));
-            }
-        }
-    }
+    compareHits(twins.ours, twins.qts);
 
     const int end = twins.qts.characterCount() - 1;
     for (const auto &[caret, from, to] :
@@ -204,6 +212,40 @@ void TestRichTextBoxLayout::laysOutAsQtDoes()
         QVERIFY2(mine == drawn(twins.qts, caret, from, to),
             qPrintable(QStringLiteral("caret %1, selection %2-%3").arg(caret).arg(from).arg(to)));
     }
+}
+
+void TestRichTextBoxLayout::composedTextAsQtHasIt_data()
+{
+    // A negative paragraph counts from the last, a negative place from the paragraph's end.
+    QTest::addColumn<int>("paragraph");
+    QTest::addColumn<int>("at");
+    QTest::newRow("in the first paragraph") << 0 << 5;
+    QTest::newRow("in the last paragraph") << -1 << 10;
+    QTest::newRow("at the end of the note") << -1 << -1;
+}
+
+// Text being composed with an input method lies, hits and draws as under Qt's layout, the caret
+// within it too; below the note a hit gives the note's end, not a place in the composed text.
+void TestRichTextBoxLayout::composedTextAsQtHasIt()
+{
+    QFETCH(int, paragraph);
+    QFETCH(int, at);
+    Twins twins(kParagraphs);
+    twins.edit([=](QTextDocument &doc) {
+        const QTextBlock block
+            = doc.findBlockByNumber(paragraph < 0 ? doc.blockCount() + paragraph : paragraph);
+        QTextCursor cursor(&doc);
+        cursor.beginEditBlock();
+        block.layout()->setPreeditArea(at < 0 ? block.length() + at : at, QStringLiteral("composed"));
+        cursor.endEditBlock();
+    });
+    twins.layout->layOutAll();
+    compareGeometry(twins.ours, twins.qts);
+    compareHits(twins.ours, twins.qts);
+    // Below -1 the caret stands in the composed text: -2 at its start, -2 - n after n characters.
+    for (int caret : { -2, -2 - 4, 0 })
+        QVERIFY2(drawn(twins.ours, caret, 0, 0) == drawn(twins.qts, caret, 0, 0),
+            qPrintable(QString::number(caret)));
 }
 
 using Edit = std::function<void(QTextDocument &)>;
