@@ -92,6 +92,16 @@ void RichTextBoxLayout::setView(qreal top, qreal height)
     m_visibleHeight = fixed(height);
     // A view placed after a change of heights was placed knowing them.
     m_pendingShift = 0;
+    // Moved to where the paragraph above is not laid out yet, the idle pass goes on from there,
+    // upward first: scrolling up, the reader would otherwise come upon estimates that, laid out
+    // in the view, push what it shows.
+    if (m_estimated > 0 && !m_paragraphs.empty()) {
+        const int atView = paragraphAt(m_viewTop - m_frameTop);
+        if (atView > 0 && !m_paragraphs[size_t(atView - 1)].exact) {
+            m_nextUp = atView - 1;
+            m_nextDown = atView;
+        }
+    }
 }
 
 QSizeF RichTextBoxLayout::documentSize() const
@@ -422,16 +432,19 @@ void RichTextBoxLayout::layOutAll()
 void RichTextBoxLayout::sizeMayHaveChanged() const
 {
     auto *self = const_cast<RichTextBoxLayout *>(this);
+    // The view goes up before the note grows shorter, and down once it has grown longer: the
+    // other way round, the scroll bar's range would stop it short near the end.
+    const qint64 shift = m_pendingShift;
+    m_pendingShift = 0;
+    if (shift < 0)
+        emit self->viewShifted(real(shift));
     const QSizeF size = documentSize();
     if (size != m_reportedSize) {
         m_reportedSize = size;
         emit self->documentSizeChanged(size);
     }
-    if (m_pendingShift != 0) {
-        const qint64 shift = m_pendingShift;
-        m_pendingShift = 0;
+    if (shift > 0)
         emit self->viewShifted(real(shift));
-    }
     // Before the control has a width there is nothing worth laying out.
     if (m_estimated > 0 && m_contentsWidth > 0 && !m_idleTimer.isActive())
         m_idleTimer.start(0, self);

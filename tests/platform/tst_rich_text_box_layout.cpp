@@ -151,6 +151,8 @@ private slots:
     void editsKeepItExact_data();
     void editsKeepItExact();
     void showsTheEndOfALongNoteAtOnce();
+    void viewKeepsWhatItShows_data();
+    void viewKeepsWhatItShows();
 };
 
 void TestRichTextBoxLayout::initTestCase()
@@ -365,6 +367,54 @@ void TestRichTextBoxLayout::showsTheEndOfALongNoteAtOnce()
     QTRY_COMPARE_WITH_TIMEOUT(layout->estimatedCount(), 0, 20000);
     qts.setTextWidth(box.document()->textWidth());
     QCOMPARE(box.document()->documentLayout()->documentSize(), qts.documentLayout()->documentSize());
+}
+
+void TestRichTextBoxLayout::viewKeepsWhatItShows_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("atTheEnd");
+    QTest::newRow("narrow letters, in the middle") << QStringLiteral("il ") << false;
+    QTest::newRow("wide letters, in the middle") << QStringLiteral("WM ") << false;
+    QTest::newRow("narrow letters, near the end") << QStringLiteral("il ") << true;
+    QTest::newRow("wide letters, near the end") << QStringLiteral("WM ") << true;
+}
+
+// Moved into a long note, then up a few lines once the idle pass has begun, the view keeps what
+// it showed where it was while the rest of the note is laid out. Narrow letters take less room
+// than estimated, wide ones more.
+void TestRichTextBoxLayout::viewKeepsWhatItShows()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, atTheEnd);
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QString note;
+    for (int i = 0; i < 2000; ++i)
+        note += QString::number(i) + u' ' + word.repeated(10 + (i * 7) % 40) + u'\n';
+    box.setText(note);
+    RichTextBoxLayout *layout = layoutOf(box);
+    QScrollBar *bar = box.verticalScrollBar();
+    if (atTheEnd) {
+        box.setSelStart(box.TextLength());
+        box.ensureCursorVisible();
+    } else {
+        bar->setValue(bar->maximum() / 2);
+    }
+    box.viewport()->repaint();
+    // A few idle moments: enough for the screenfuls nearest the view.
+    const int shownFirst = layout->estimatedCount();
+    QTRY_VERIFY(layout->estimatedCount() < shownFirst - 20);
+
+    // The layout's own hit test: unlike the control's, it lays out nothing but what it hits.
+    const auto shownAt = [&](int y) { return layout->hitTest(QPointF(200, bar->value() + y), Qt::FuzzyHit); };
+    const int lines = 3 * box.fontMetrics().lineSpacing();
+    const int shown = shownAt(150 - lines);
+    bar->setValue(bar->value() - lines);
+    box.viewport()->repaint();
+    QTRY_COMPARE_WITH_TIMEOUT(layout->estimatedCount(), 0, 20000);
+    QCOMPARE(shownAt(150), shown);
 }
 
 QTEST_MAIN(TestRichTextBoxLayout)
