@@ -665,15 +665,34 @@ int RichTextBoxLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accurac
         return accuracy == Qt::ExactHit ? -1 : 0;
     const qreal y = real(fixed(point.y()));
     const QPointF at(real(fixed(point.x())), y);
-    // The paragraph there, once those around it are laid out and it stays put.
+    // The paragraph there, once those around it are laid out and it stays put; on the edge
+    // between two, the one above as well.
     int number = paragraphAt(fixed(y) - m_frameTop);
     QTextBlock block = document()->findBlockByNumber(number);
-    while (!m_paragraphs[size_t(number)].exact) {
-        ensureExact(block, number);
+    bool onEdge = false;
+    for (;;) {
+        onEdge = number > 0 && fixed(y) == m_frameTop + heightAbove(number);
+        if (!m_paragraphs[size_t(number)].exact)
+            ensureExact(block, number);
+        else if (onEdge && !m_paragraphs[size_t(number) - 1].exact)
+            ensureExact(block.previous(), number - 1);
+        else
+            break;
         const int now = paragraphAt(fixed(y) - m_frameTop);
         if (now != number) {
             number = now;
             block = document()->findBlockByNumber(number);
+        }
+    }
+    // Qt's hit test counts a paragraph's bottom edge as its own: on the edge between two
+    // paragraphs it hits the one above.
+    if (onEdge) {
+        const QTextBlock above = block.previous();
+        place(above, number - 1);
+        const QTextLayout *layout = above.layout();
+        if (y <= layout->position().y() + layout->boundingRect().bottom()) {
+            block = above;
+            --number;
         }
     }
     // Between two paragraphs, Qt's hit test gives the start of the second; so it does in the

@@ -93,11 +93,19 @@ void compareGeometry(QTextDocument &ours, QTextDocument &qts)
     }
 }
 
-// Every point of the document and around it hits where it hits under Qt's layout.
+// Every point of the document and around it hits where it hits under Qt's layout, the edges of
+// paragraphs and of their margins too.
 void compareHits(QTextDocument &ours, QTextDocument &qts)
 {
     const QSizeF size = qts.documentLayout()->documentSize();
-    for (qreal y = -5; y < size.height() + 5; y += 2.5) {
+    QList<qreal> ys;
+    for (qreal y = -5; y < size.height() + 5; y += 2.5)
+        ys.append(y);
+    for (QTextBlock block = qts.begin(); block.isValid(); block = block.next()) {
+        const QRectF rect = qts.documentLayout()->blockBoundingRect(block);
+        ys << rect.top() - block.blockFormat().topMargin() << rect.top() << rect.bottom();
+    }
+    for (qreal y : ys) {
         for (qreal x = -5; x < size.width() + 5; x += 3) {
             for (Qt::HitTestAccuracy accuracy : { Qt::FuzzyHit, Qt::ExactHit }) {
                 const int mine = ours.documentLayout()->hitTest(QPointF(x, y), accuracy);
