@@ -245,10 +245,15 @@ void RichTextBoxLayout::estimateAll()
 {
     QTextDocument *doc = document();
     m_metrics.clear();
+    std::vector<Paragraph> before;
+    if (m_paragraphs.size() == size_t(doc->blockCount()))
+        before.swap(m_paragraphs);
     m_paragraphs.assign(size_t(doc->blockCount()), Paragraph());
     size_t i = 0;
     for (QTextBlock block = doc->begin(); block.isValid() && i < m_paragraphs.size();
          block = block.next(), ++i) {
+        if (!before.empty())
+            forget(block, before[i]);
         m_paragraphs[i].height = estimate(block);
         m_paragraphs[i].margin = marginAbove(block);
     }
@@ -363,6 +368,16 @@ qint32 RichTextBoxLayout::layOut(const QTextBlock &block, int number) const
     return change;
 }
 
+// A paragraph to be laid out again keeps its height as an estimate but loses its lines: a cursor
+// moving up or down goes by a paragraph's lines while it has any, and asks the layout only when
+// it has none.
+void RichTextBoxLayout::forget(const QTextBlock &block, Paragraph &paragraph) const
+{
+    if (paragraph.exact)
+        block.layout()->clearLayout();
+    paragraph.exact = false;
+}
+
 void RichTextBoxLayout::ensureExact(const QTextBlock &block, int number) const
 {
     if (!m_paragraphs[size_t(number)].exact)
@@ -468,8 +483,10 @@ void RichTextBoxLayout::documentChanged(int from, int oldLength, int length)
         estimateAll();
     } else if (whole && oldLength == length) {
         // The same text, formatted anew: the old heights are the best estimates.
-        for (Paragraph &paragraph : m_paragraphs)
-            paragraph.exact = false;
+        size_t i = 0;
+        for (QTextBlock block = doc->begin(); block.isValid() && i < m_paragraphs.size();
+             block = block.next(), ++i)
+            forget(block, m_paragraphs[i]);
         m_estimated = int(m_paragraphs.size());
     } else {
         const qint64 heights = m_total;
@@ -544,18 +561,19 @@ int RichTextBoxLayout::splice(int from, int length)
         m_paragraphs.insert(end, size_t(added), Paragraph());
     else if (added < 0)
         m_paragraphs.erase(end, end - added);
-    for (int i = firstNumber; i <= lastNumber; ++i)
-        m_paragraphs[size_t(i)].exact = false;
+    QTextBlock block = first;
+    for (int i = firstNumber; i <= lastNumber && block.isValid(); ++i, block = block.next())
+        forget(block, m_paragraphs[size_t(i)]);
     m_estimated += newCount;
     if (added > 0) {
-        QTextBlock block = doc->findBlockByNumber(firstNumber + kept);
-        for (int i = firstNumber + kept; i <= lastNumber && block.isValid(); ++i, block = block.next())
-            m_paragraphs[size_t(i)].height = estimate(block);
+        QTextBlock fresh = doc->findBlockByNumber(firstNumber + kept);
+        for (int i = firstNumber + kept; i <= lastNumber && fresh.isValid(); ++i, fresh = fresh.next())
+            m_paragraphs[size_t(i)].height = estimate(fresh);
     }
     // The margin above the paragraph after them is shared with the last of them.
     const int through = std::min(lastNumber + 1, doc->blockCount() - 1);
-    if (through > lastNumber && m_paragraphs[size_t(through)].exact) {
-        m_paragraphs[size_t(through)].exact = false;
+    if (through > lastNumber && block.isValid() && m_paragraphs[size_t(through)].exact) {
+        forget(block, m_paragraphs[size_t(through)]);
         ++m_estimated;
     }
     if (added != 0)
@@ -616,7 +634,7 @@ void RichTextBoxLayout::layOutSomeInIdleTime()
             // the pass must not go round for ever.
             if (!m_sweepFound) {
                 m_estimated = int(std::count_if(m_paragraphs.cbegin(), m_paragraphs.cend(),
-                                                [](const Paragraph &each) { return !each.exact; }));
+                    [](const Paragraph &each) { return !each.exact; }));
                 if (m_estimated == 0)
                     break;
             }

@@ -80,6 +80,7 @@ private:
     qreal deviceScale() const;
     // Lays out one paragraph; returns how much its height changed.
     qint32 layOut(const QTextBlock &block, int number) const;
+    void forget(const QTextBlock &block, Paragraph &paragraph) const;
     void ensureExact(const QTextBlock &block, int number) const;
     void layOutAbove(const QTextBlock &block, int number) const;
     // The block's layout placed where it now lies; its top.

@@ -158,6 +158,8 @@ private slots:
     void composedTextAsQtHasIt();
     void editsKeepItExact_data();
     void editsKeepItExact();
+    void cursorMovesByTheNewLines_data();
+    void cursorMovesByTheNewLines();
     void showsTheEndOfALongNoteAtOnce();
     void viewKeepsWhatItShows_data();
     void viewKeepsWhatItShows();
@@ -335,6 +337,47 @@ void TestRichTextBoxLayout::editsKeepItExact()
     twins.layout->layOutAll();
     QCOMPARE(twins.layout->estimatedCount(), 0);
     compareGeometry(twins.ours, twins.qts);
+}
+
+void TestRichTextBoxLayout::cursorMovesByTheNewLines_data()
+{
+    QTest::addColumn<Edit>("change");
+    QTest::newRow("a new width") << Edit([](QTextDocument &doc) { doc.setTextWidth(kWidth / 2); });
+    QTest::newRow("a larger font over the whole note") << Edit([](QTextDocument &doc) {
+        QTextCursor all(&doc);
+        all.select(QTextCursor::Document);
+        QTextCharFormat large;
+        large.setFontPointSize(18);
+        all.mergeCharFormat(large);
+    });
+}
+
+// After a change that leaves paragraphs to be laid out again, a cursor moving from line to line
+// goes by their new lines, in the paragraphs not laid out again yet too.
+void TestRichTextBoxLayout::cursorMovesByTheNewLines()
+{
+    QFETCH(Edit, change);
+    Twins twins(kParagraphs + kParagraphs + kParagraphs + kParagraphs + kParagraphs);
+    twins.layout->layOutAll();
+    twins.qts.documentLayout()->documentSize();
+    twins.edit(change);
+    QVERIFY(twins.layout->estimatedCount() > 0);
+    for (QTextCursor::MoveOperation move : { QTextCursor::Down, QTextCursor::Up }) {
+        for (int start = 0; start < twins.qts.characterCount() - 1; start += 7) {
+            QTextCursor mine(&twins.ours);
+            QTextCursor theirs(&twins.qts);
+            mine.setPosition(start);
+            theirs.setPosition(start);
+            mine.movePosition(move);
+            theirs.movePosition(move);
+            QVERIFY2(mine.position() == theirs.position(),
+                qPrintable(QStringLiteral("%1 from %2: %3, Qt %4")
+                               .arg(move == QTextCursor::Down ? "down" : "up")
+                               .arg(start)
+                               .arg(mine.position())
+                               .arg(theirs.position())));
+        }
+    }
 }
 
 // The caret at the end of a long note is shown without laying out the whole note, and what the
