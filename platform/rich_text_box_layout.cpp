@@ -470,15 +470,19 @@ void RichTextBoxLayout::sizeMayHaveChanged() const
 void RichTextBoxLayout::documentChanged(int from, int oldLength, int length)
 {
     QTextDocument *doc = document();
-    const qreal oldPageWidth = m_pageWidth;
-    const qint32 oldContentsWidth = m_contentsWidth;
-    readFrame();
-    const bool sameWidth = oldPageWidth == m_pageWidth && oldContentsWidth == m_contentsWidth;
     const bool whole = from == 0 && length >= doc->characterCount() - 1;
+    bool sameWidth = true;
+    // A new page size, document margin, root frame or default font comes as a change of the whole
+    // document; a change of a part never needs the frame read again.
+    if (whole) {
+        const qreal oldPageWidth = m_pageWidth;
+        const qint32 oldContentsWidth = m_contentsWidth;
+        readFrame();
+        sameWidth = oldPageWidth == m_pageWidth && oldContentsWidth == m_contentsWidth;
+        m_metrics.clear();
+    }
     qint64 changedTop = 0;
     qreal changedBottom = INT_MAX;
-    if (whole)
-        m_metrics.clear();
     if (!sameWidth || (whole && m_paragraphs.size() != size_t(doc->blockCount()))) {
         estimateAll();
     } else if (whole && oldLength == length) {
@@ -491,10 +495,10 @@ void RichTextBoxLayout::documentChanged(int from, int oldLength, int length)
     } else {
         const qint64 heights = m_total;
         const size_t count = m_paragraphs.size();
-        const int through = splice(from, length);
-        const QTextBlock first = doc->findBlock(from);
-        if (first.isValid())
-            changedTop = m_frameTop + heightAbove(first.blockNumber());
+        int first = -1;
+        const int through = splice(from, length, &first);
+        if (first >= 0)
+            changedTop = m_frameTop + heightAbove(first);
         // Nothing after the change moved: only the changed paragraphs are drawn again.
         if (through >= 0 && m_total == heights && m_paragraphs.size() == count)
             changedBottom = real(m_frameTop + heightAbove(through + 1));
@@ -510,8 +514,9 @@ void RichTextBoxLayout::documentChanged(int from, int oldLength, int length)
 
 // Paragraphs from the one at from to the one at from + length replace those that were there.
 // Until laid out again, each keeps the height it had as its estimate; a new one gets one.
-// Returns the number of the last paragraph it touched, or -1 when it began all afresh.
-int RichTextBoxLayout::splice(int from, int length)
+// Returns the number of the last paragraph it touched, or -1 when it began all afresh; the
+// number of the first goes to firstNumberOut.
+int RichTextBoxLayout::splice(int from, int length, int *firstNumberOut)
 {
     QTextDocument *doc = document();
     QTextBlock first = doc->findBlock(from);
@@ -521,6 +526,7 @@ int RichTextBoxLayout::splice(int from, int length)
     if (!last.isValid())
         last = doc->lastBlock();
     const int firstNumber = first.blockNumber();
+    *firstNumberOut = firstNumber;
     int lastNumber = last.blockNumber();
     const int added = doc->blockCount() - int(m_paragraphs.size());
     // Qt's range can end short of its change: putting paragraphs into a list, it counts a
@@ -547,6 +553,7 @@ int RichTextBoxLayout::splice(int from, int length)
     const int newCount = lastNumber - firstNumber + 1;
     if (firstNumber < 0 || oldCount < 1 || size_t(firstNumber + oldCount) > m_paragraphs.size()) {
         estimateAll();
+        *firstNumberOut = -1;
         return -1;
     }
     bool wereExact = true;

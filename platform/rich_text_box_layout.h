@@ -72,7 +72,7 @@ private:
 
     void readFrame();
     void estimateAll();
-    int splice(int from, int length);
+    int splice(int from, int length, int *firstNumberOut);
     qint32 marginAbove(const QTextBlock &block) const;
     qint32 estimate(const QTextBlock &block) const;
     const Metrics &metricsOf(const QTextBlock &block) const;
