@@ -97,10 +97,8 @@ void RichTextBoxLayout::setView(qreal top, qreal height)
     // in the view, push what it shows.
     if (m_estimated > 0 && !m_paragraphs.empty()) {
         const int atView = paragraphAt(m_viewTop - m_frameTop);
-        if (atView > 0 && !m_paragraphs[size_t(atView - 1)].exact) {
-            m_nextUp = atView - 1;
-            m_nextDown = atView;
-        }
+        if (atView > 0 && !m_paragraphs[size_t(atView - 1)].exact)
+            restartIdlePassAtView();
     }
 }
 
@@ -264,7 +262,7 @@ void RichTextBoxLayout::estimateAll()
 
 // ---- Laying out
 
-qint32 RichTextBoxLayout::layOut(const QTextBlock &block, int number) const
+void RichTextBoxLayout::layOut(const QTextBlock &block, int number) const
 {
     Paragraph &paragraph = m_paragraphs[size_t(number)];
     const qint32 oldHeight = paragraph.height;
@@ -348,15 +346,12 @@ qint32 RichTextBoxLayout::layOut(const QTextBlock &block, int number) const
         paragraph.exact = true;
         --m_estimated;
     }
-    if (paragraph.width == m_widest && reach < m_widest) {
-        paragraph.width = reach;
-        m_widest = 0;
-        for (const Paragraph &each : m_paragraphs)
-            m_widest = std::max(m_widest, each.width);
-    } else {
-        paragraph.width = reach;
+    const bool wasWidest = paragraph.width == m_widest && reach < m_widest;
+    paragraph.width = reach;
+    if (wasWidest)
+        recountWidest();
+    else
         m_widest = std::max(m_widest, reach);
-    }
     const qint32 change = margin + lines - oldHeight;
     if (change != 0) {
         setHeight(number, margin + lines);
@@ -365,7 +360,13 @@ qint32 RichTextBoxLayout::layOut(const QTextBlock &block, int number) const
             m_pendingShift += change;
         }
     }
-    return change;
+}
+
+void RichTextBoxLayout::recountWidest() const
+{
+    m_widest = 0;
+    for (const Paragraph &each : m_paragraphs)
+        m_widest = std::max(m_widest, each.width);
 }
 
 // A paragraph to be laid out again keeps its height as an estimate but loses its lines: a cursor
@@ -425,9 +426,8 @@ QRectF RichTextBoxLayout::blockBoundingRect(const QTextBlock &block) const
     if (number < 0 || size_t(number) >= m_paragraphs.size())
         return {};
     layOutAbove(block, number);
-    place(block, number);
     sizeMayHaveChanged();
-    // The layout may have moved the paragraph up to the view again.
+    // Placed after the report: a new width that the report brings about moves it too.
     place(block, number);
     const QTextLayout *layout = block.layout();
     QRectF rect = layout->boundingRect();
@@ -503,11 +503,8 @@ void RichTextBoxLayout::documentChanged(int from, int oldLength, int length)
         if (through >= 0 && m_total == heights && m_paragraphs.size() == count)
             changedBottom = real(m_frameTop + heightAbove(through + 1));
     }
-    if (m_estimated == int(m_paragraphs.size())) {
-        const int atView = paragraphAt(m_viewTop - m_frameTop);
-        m_nextUp = atView - 1;
-        m_nextDown = atView;
-    }
+    if (m_estimated == int(m_paragraphs.size()))
+        restartIdlePassAtView();
     emit update(QRectF(QPointF(0, real(changedTop)), QPointF(INT_MAX, changedBottom)));
     sizeMayHaveChanged();
 }
@@ -585,11 +582,8 @@ int RichTextBoxLayout::splice(int from, int length, int *firstNumberOut)
     }
     if (added != 0)
         rebuildSums();
-    if (added < 0) {
-        m_widest = 0;
-        for (const Paragraph &each : m_paragraphs)
-            m_widest = std::max(m_widest, each.width);
-    }
+    if (added < 0)
+        recountWidest();
     if (wereExact && through - firstNumber < kLayOutAtOnce) {
         QTextBlock block = first;
         for (int i = firstNumber; i <= through && block.isValid(); ++i, block = block.next())
@@ -610,6 +604,13 @@ void RichTextBoxLayout::timerEvent(QTimerEvent *event)
     } else {
         QAbstractTextDocumentLayout::timerEvent(event);
     }
+}
+
+void RichTextBoxLayout::restartIdlePassAtView()
+{
+    const int atView = paragraphAt(m_viewTop - m_frameTop);
+    m_nextUp = atView - 1;
+    m_nextDown = atView;
 }
 
 // Paragraphs above the view first, nearest first, where the reader of a long note is most
@@ -647,9 +648,7 @@ void RichTextBoxLayout::layOutSomeInIdleTime()
             }
             m_sweepFound = false;
             // Changes behind the pass left estimates: go round again from the view.
-            const int atView = paragraphAt(m_viewTop - m_frameTop);
-            m_nextUp = atView - 1;
-            m_nextDown = atView;
+            restartIdlePassAtView();
             up = m_nextUp >= 0 ? document()->findBlockByNumber(m_nextUp) : QTextBlock();
             down = document()->findBlockByNumber(m_nextDown);
         }

@@ -78,8 +78,9 @@ private:
     const Metrics &metricsOf(const QTextBlock &block) const;
     qint32 indentOf(const QTextBlockFormat &format) const;
     qreal deviceScale() const;
-    // Lays out one paragraph; returns how much its height changed.
-    qint32 layOut(const QTextBlock &block, int number) const;
+    // Lays out one paragraph.
+    void layOut(const QTextBlock &block, int number) const;
+    void recountWidest() const;
     void forget(const QTextBlock &block, Paragraph &paragraph) const;
     void ensureExact(const QTextBlock &block, int number) const;
     void layOutAbove(const QTextBlock &block, int number) const;
@@ -93,6 +94,7 @@ private:
         const QTextBlock &block, const QPointF &point, Qt::HitTestAccuracy accuracy, bool *exact) const;
     void sizeMayHaveChanged() const;
     void layOutSomeInIdleTime();
+    void restartIdlePassAtView();
 
     // Sums of heights over paragraph numbers (a Fenwick tree).
     void setHeight(int number, qint32 height) const;
