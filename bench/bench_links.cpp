@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QTextCursor>
 
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -83,15 +84,15 @@ double keyUpMs(RichTextBox &box)
     return medianOf(std::move(times));
 }
 
-// Processor time of the start-up link pass on freshly loaded notes; the control is not shown,
+// Processor time of one start-up link pass on freshly loaded notes; the control is not shown,
 // as at start-up, where the pass runs before the window appears.
-double startPassMs(Context &ctx, const QString &path)
+std::function<double()> startPassTrial(const QString &path)
 {
-    return ctx.median([&] {
+    return [path] {
         RichTextBox box;
         box.LoadFile(path);
         return cpuMs([&] { runStartupLinkPass(box); });
-    });
+    };
 }
 
 // The generated notes with their links neither blue nor underlined, as notes written by another
@@ -125,12 +126,14 @@ void measureLinks(Context &ctx)
         ctx.report(QStringLiteral("keyup_10kb_ms"), keyUpSmall);
     }
 
-    const double passTen = startPassMs(ctx, ctx.notesFile(kTenMb));
-    const double passOne = startPassMs(ctx, ctx.notesFile(kOneMb));
-    const double passUncoloured = startPassMs(ctx, uncolouredNotesFile(ctx, kTenMb));
+    const Context::Paired passes =
+        ctx.paired(startPassTrial(ctx.notesFile(kTenMb)), startPassTrial(ctx.notesFile(kOneMb)));
+    const double passTen = passes.first;
+    const double passOne = passes.second;
+    const double passUncoloured = ctx.median(startPassTrial(uncolouredNotesFile(ctx, kTenMb)));
     const double readTen = rtfReadMs(ctx, kTenMb);
     ctx.report(QStringLiteral("startpass_vs_read_10mb"), ratio(passTen, readTen));
-    ctx.report(QStringLiteral("startpass_10mb_vs_1mb"), ratio(passTen, passOne));
+    ctx.report(QStringLiteral("startpass_10mb_vs_1mb"), passes.ratio);
     ctx.report(QStringLiteral("startpass_uncoloured_vs_read_10mb"), ratio(passUncoloured, readTen));
     ctx.report(QStringLiteral("startpass_10mb_ms"), passTen);
     ctx.report(QStringLiteral("startpass_1mb_ms"), passOne);

@@ -95,6 +95,15 @@ void insertParagraphs(QTextDocument &doc, const std::vector<Paragraph> &paragrap
     cursor.endEditBlock();
 }
 
+// Processor time of one read of rtf into a fresh document, built and destroyed outside the clock.
+std::function<double()> readTrial(const QByteArray &rtf)
+{
+    return [&rtf] {
+        QTextDocument doc;
+        return cpuMs([&] { rtf::read(rtf, &doc); });
+    };
+}
+
 // The reader against setHtml and setPlainText building the same document from its HTML and
 // its text; every trial gets a fresh document, built and destroyed outside the clock.
 ReadTimes timeReading(Context &ctx, qint64 sizeBytes)
@@ -112,10 +121,7 @@ ReadTimes timeReading(Context &ctx, qint64 sizeBytes)
         paragraphs = paragraphsOf(doc);
     }
     ReadTimes times;
-    times.read = ctx.median([&] {
-        QTextDocument doc;
-        return cpuMs([&] { rtf::read(notes.rtf, &doc); });
-    });
+    times.read = ctx.median(readTrial(notes.rtf));
     times.setHtml = ctx.median([&] {
         QTextDocument doc;
         return cpuMs([&] { doc.setHtml(html); });
@@ -153,7 +159,9 @@ void measureRtfRead(Context &ctx)
     reportReading(ctx, kTenMb, ten);
     const ReadTimes one = timeReading(ctx, kOneMb);
     reportReading(ctx, kOneMb, one);
-    ctx.report(QStringLiteral("read_10mb_vs_1mb"), ratio(ten.read, one.read));
+    // For this one the two reads take turns (see Context::paired).
+    const Context::Paired reads = ctx.paired(readTrial(ctx.notes(kTenMb).rtf), readTrial(ctx.notes(kOneMb).rtf));
+    ctx.report(QStringLiteral("read_10mb_vs_1mb"), reads.ratio);
     ctx.report(QStringLiteral("insert_runs_10mb_vs_1mb"), ratio(ten.insertRuns, one.insertRuns));
 }
 

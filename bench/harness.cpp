@@ -102,6 +102,19 @@ double Context::median(const std::function<double()> &trial) const
     return medianOf(std::move(times));
 }
 
+Context::Paired Context::paired(const std::function<double()> &first, const std::function<double()> &second) const
+{
+    std::vector<double> firsts;
+    std::vector<double> seconds;
+    std::vector<double> ratios;
+    for (int i = 0; i < m_repetitions; ++i) {
+        firsts.push_back(first());
+        seconds.push_back(second());
+        ratios.push_back(bench::ratio(firsts.back(), seconds.back()));
+    }
+    return {medianOf(std::move(firsts)), medianOf(std::move(seconds)), medianOf(std::move(ratios))};
+}
+
 double Context::childPeakKb(const QString &probe, const QString &inputPath) const
 {
     if (inputPath.isEmpty())

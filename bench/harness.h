@@ -45,6 +45,17 @@ public:
     // it measures (see cpuMs), so that building and destroying documents stays outside.
     double median(const std::function<double()> &trial) const;
 
+    // Two trials compared: the medians of each, and the median of their ratio taken trial by
+    // trial. The two take turns, so that a change in the machine's speed during the run (the
+    // machines are shared) touches both sides of each ratio alike rather than one side only.
+    struct Paired
+    {
+        double first = 0;
+        double second = 0;
+        double ratio = 0;
+    };
+    Paired paired(const std::function<double()> &first, const std::function<double()> &second) const;
+
     // Peak memory in KiB, above what the process held before, that the probe of that name uses
     // on the file, measured in a fresh copy of this program; nan when it could not be measured.
     double childPeakKb(const QString &probe, const QString &inputPath) const;

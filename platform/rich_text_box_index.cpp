@@ -24,9 +24,11 @@ TextIndex::TextIndex(QTextDocument *doc)
     rebuild();
 }
 
-QString TextIndex::withCrLf(QStringView raw)
+QString TextIndex::withCrLf(QStringView raw, qsizetype expectedBreaks)
 {
-    const qsizetype breaks = std::count_if(raw.begin(), raw.end(), isBreak);
+    // For the whole note the caller knows about how many breaks there are; counting them would
+    // read the whole text once more, which for a long note costs about as much as the copy.
+    const qsizetype breaks = expectedBreaks >= 0 ? expectedBreaks : std::count_if(raw.begin(), raw.end(), isBreak);
     QString out;
     out.reserve(raw.size() + breaks);
     qsizetype runStart = 0;
@@ -38,6 +40,9 @@ QString TextIndex::withCrLf(QStringView raw)
         runStart = i + 1;
     }
     out.append(raw.mid(runStart));
+    // More breaks than expected made the string grow by half or more on the way.
+    if (out.capacity() - out.size() > out.size() / 8)
+        out.squeeze();
     return out;
 }
 
@@ -172,7 +177,8 @@ QString TextIndex::rawText(int from, int to) const
 const QString &TextIndex::text() const
 {
     if (!m_textValid) {
-        m_text = withCrLf(m_doc->toRawText());
+        // Paragraph breaks; line breaks within paragraphs are the few left to grow for.
+        m_text = withCrLf(m_doc->toRawText(), m_doc->blockCount() - 1);
         m_textValid = true;
     }
     return m_text;

@@ -37,7 +37,7 @@ public:
     qsizetype toTextPosition(int docPos) const;
 
     // The document's raw characters with every line break written as CR LF.
-    static QString withCrLf(QStringView raw);
+    static QString withCrLf(QStringView raw, qsizetype expectedBreaks = -1);
 
 private:
     // A paragraph as the document's block tree places it.
