@@ -3,6 +3,7 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/common_dialog.h"
+#include "platform/end_request.h"
 #include "platform/message_box.h"
 #include "platform/printer.h"
 #include "platform/running_copy.h"
@@ -32,6 +33,9 @@ int main(int argc, char *argv[])
     Form1 form(services, dataFolder);
     if (!form.Form_Load())
         return 0;
+    // From here on a shutdown or a terminal's end saves the notes instead of losing them.
+    EndRequestWatcher endRequests;
+    QObject::connect(&endRequests, &EndRequestWatcher::endRequested, &form, &Form1::endAsTheSystemAsks);
     form.show();
     return app.exec();
 }

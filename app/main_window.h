@@ -38,8 +38,12 @@ public:
     void LoadConfig();
     // Writes the settings file; false (and the user told) when it could not be written.
     bool writeSettings();
-    // Brings the window back as the tray's Restore does (also for a second start).
+    // A second start: the window comes back as it was before it was minimized (or hidden in the
+    // tray), maximized too, and to the front; a shown window keeps its state.
     void comeForward(const QString &activationToken = QString());
+    // The system ends the program and waits for no answer: changed notes are saved rather than
+    // lost, the settings written, and the program ends.
+    void endAsTheSystemAsks();
 
     QString notesPath() const;
     QString settingsPath() const;
@@ -185,6 +189,8 @@ private:
     // The close question and what follows it; false when the close is cancelled.
     bool QueryUnload();
     void commitData(class QSessionManager &manager);
+    // Nobody can be asked: the notes are saved if changed, then the settings written.
+    void saveWithoutAsking();
     int menuBarHeight() const;
 
     Services m_services;

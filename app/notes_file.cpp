@@ -80,8 +80,11 @@ bool Form1::loadNotes()
         return false;
     }
     const QString why = result.opened ? shortfall(result) : result.error;
-    if (why.isEmpty())
+    if (why.isEmpty()) {
+        // Read whole (a Revert after the file was mended): what is saved now replaces nothing lost.
+        m_notesFileGuarded = false;
         return true;
+    }
 
     // Keep the file exactly as it was before anything can write over it. A file that cannot
     // even be read is moved aside instead; failing that, it is guarded from being written over.

@@ -41,9 +41,9 @@ QString formatSingle(float value, const QLocale &locale)
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.7G", double(value));
     QString text = QString::fromLatin1(buffer);
+    // The minus stays ASCII: some locales write U+2212 or a mark with it, which neither fits the
+    // file's code page nor reads back in every locale.
     text.replace(QLatin1Char('.'), locale.decimalPoint());
-    if (text.startsWith(QLatin1Char('-')))
-        text.replace(0, 1, locale.negativeSign());
     return text.left(20);
 }
 

@@ -37,10 +37,7 @@ bool Form1::Form_Load()
     if (m_services.runningCopy) {
         if (!m_services.runningCopy->claimOrActivate())
             return false;
-        connect(m_services.runningCopy, &RunningCopyService::activationRequested, this,
-                &Form1::comeForward);
     }
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::commitData);
 
     // The notes file exists from the first start on; an existing one is never replaced by an
     // empty one, even when it cannot be read.
@@ -62,6 +59,12 @@ bool Form1::Form_Load()
     runStartupLinkPass();
     RichTextBox1->setSelStart(RichTextBox1->TextLength());
     clearModifiedMarker();
+
+    // Only now: a message box above can keep start-up waiting, and the window must neither show
+    // before its settings are applied nor write the settings file before it has read it.
+    if (m_services.runningCopy)
+        connect(m_services.runningCopy, &RunningCopyService::activationRequested, this, &Form1::comeForward);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::commitData);
     return true;
 }
 
@@ -204,14 +207,15 @@ void Form1::ExitMNU_Click()
 
 // Logging off or shutting down asks the same question; Cancel keeps the program running where
 // the session allows it.
+//
+// An answer holds for the notes as they are: should the session go on after all (another program
+// cancelled it), a later close or logout asks again if the notes have changed since.
 void Form1::commitData(QSessionManager &manager)
 {
     if (m_closing)
         return;
     if (notesChanged() && !manager.allowsInteraction()) {
-        // No question can be asked: keep the notes rather than lose them.
-        SaveMNU_Click();
-        writeSettings();
+        saveWithoutAsking();
         return;
     }
     if (!QueryUnload()) {
@@ -219,11 +223,37 @@ void Form1::commitData(QSessionManager &manager)
         return;
     }
     manager.release();
+}
+
+void Form1::saveWithoutAsking()
+{
+    if (notesChanged())
+        SaveMNU_Click();
+    writeSettings();
+}
+
+void Form1::endAsTheSystemAsks()
+{
+    if (m_closing)
+        return;
     m_closing = true;
+    Timer1->stop();
+    if (notesChanged())
+        SaveMNU_Click();
+    removeTrayIcon();
+    writeSettings();
+    QCoreApplication::quit();
 }
 
 void Form1::comeForward(const QString &activationToken)
 {
     useActivationToken(activationToken);
-    Item1_Click();
+    // Only a minimized window is restored; a maximized one that was minimized comes back
+    // maximized.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    RichTextBox1->SetFocus();
+    removeTrayIcon();
 }

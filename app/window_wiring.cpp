@@ -92,11 +92,12 @@ void Form1::AlwaysOnTopMNU_Click()
     }
 }
 
-// A maximized window cannot be moved or sized: it is restored first.
+// A maximized window fills the screen already and stays as it is: restored first, it would
+// still report its maximized size until the window manager has acted, and be centred at that.
 void Form1::CenterMNU_Click()
 {
     if (WindowState() == 2)
-        setWindowStateCode(0);
+        return;
     centerWindow();
 }
 

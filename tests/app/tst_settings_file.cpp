@@ -30,6 +30,10 @@ void TestSettingsFile::formatSingle_data()
     QTest::newRow("fraction, point") << 1234.5f << "en_US" << "1234.5";
     QTest::newRow("fraction, comma") << 1234.5f << "de_DE" << "1234,5";
     QTest::newRow("negative fraction, comma") << -0.25f << "de_DE" << "-0,25";
+    // Locales whose minus is U+2212 or carries a direction mark: an ASCII minus still.
+    QTest::newRow("negative, Swedish") << -120.0f << "sv_SE" << "-120";
+    QTest::newRow("negative, Arabic") << -120.0f << "ar_EG" << "-120";
+    QTest::newRow("negative, Persian") << -1500.0f << "fa_IR" << "-1500";
     QTest::newRow("seven digits") << 1234567.0f << "en_US" << "1234567";
     QTest::newRow("large: exponent") << 123456789.0f << "en_US" << "1.234568E+08";
     QTest::newRow("large, comma") << 123456789.0f << "de_DE" << "1,234568E+08";

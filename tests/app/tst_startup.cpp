@@ -20,6 +20,8 @@ private slots:
     void settingsWritten();
     void close_data();
     void close();
+    void endedByTheSystem_data();
+    void endedByTheSystem();
     void unreadableNotes_data();
     void unreadableNotes();
     void folderInPlaceOfNotesIsLeftAlone();
@@ -208,6 +210,45 @@ void TestStartup::close()
         QCOMPARE(form.confirmationAnswer(), QString());
         QVERIFY(form.isVisible());
     }
+}
+
+void TestStartup::endedByTheSystem_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("inTray");
+    QTest::newRow("changed notes") << true << false;
+    QTest::newRow("unchanged notes") << false << false;
+    QTest::newRow("changed notes, in the tray") << true << true;
+}
+
+// A shutdown that waits for no answer: nothing is asked, changed notes are saved, the settings
+// written and the tray icon removed.
+void TestStartup::endedByTheSystem()
+{
+    QFETCH(bool, changed);
+    QFETCH(bool, inTray);
+    FormFixture fixture;
+    Form1 &form = fixture.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QByteArray notesBefore = fixture.readFile("Penmarl!.rtf");
+    if (changed)
+        QTest::keyClicks(form.RichTextBox1, "last words");
+    if (inTray) {
+        form.setWindowStateCode(1);
+        QTRY_VERIFY(fixture.tray.present);
+    }
+
+    form.endAsTheSystemAsks();
+    QVERIFY(fixture.messageBox.asked.isEmpty());
+    QVERIFY(!form.notesChanged());
+    if (changed)
+        QVERIFY(fixture.readFile("Penmarl!.rtf").contains("last words"));
+    else
+        QCOMPARE(fixture.readFile("Penmarl!.rtf"), notesBefore);
+    QVERIFY(QFileInfo::exists(fixture.path("Penmarl!.ini")));
+    QVERIFY(!fixture.tray.present);
+    QVERIFY(!form.Timer1->isActive());
 }
 
 void TestStartup::unreadableNotes_data()

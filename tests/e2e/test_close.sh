@@ -40,3 +40,22 @@ sleep 1
 kill -0 "$PENMARL_PID" || fail "Cancel ended the program"
 expect_caption "Penmarl! 2000 *"
 [ ! -e "$SETTINGS" ] || fail "Cancel wrote the settings"
+
+# Ended by the system, which waits for no answer (a shutdown's SIGTERM, a closed terminal's
+# SIGHUP): nothing is asked, the changed notes and the settings are saved, and the program ends
+# normally. The copy left running above holds changed notes.
+end_by_signal() {
+    kill -"$1" "$PENMARL_PID"
+    wait_exit "$PENMARL_PID" || fail "SIG$1 did not end the program"
+    local code=0
+    wait "$PENMARL_PID" || code=$?
+    [ "$code" = 0 ] || fail "SIG$1: the program ended with code $code"
+    notes_text | grep -q "$2" || fail "SIG$1 lost the notes: $(notes_text)"
+    [ -f "$SETTINGS" ] || fail "SIG$1 did not write the settings"
+}
+end_by_signal TERM "cancelled"
+start_penmarl
+type_text " hung up"
+expect_caption "Penmarl! 2000 *"
+rm -f "$SETTINGS"
+end_by_signal HUP "hung up"

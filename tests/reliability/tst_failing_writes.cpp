@@ -20,6 +20,7 @@ private slots:
     void initTestCase();
     void failures_data();
     void failures();
+    void guardLiftedByACompleteRead();
 };
 
 namespace {
@@ -137,6 +138,36 @@ void TestFailingWrites::failures()
     } else {
         QVERIFY(form.writeSettings());
     }
+}
+
+// A damaged notes file that could not even be copied aside is not written over; once it has been
+// mended and read whole by Revert, Save writes again.
+void TestFailingWrites::guardLiftedByACompleteRead()
+{
+    FormFixture fixture;
+    const QByteArray damaged = "{\\rtf1\\ansi " + QByteArray("damaged notes ").repeated(200);
+    fixture.writeFile("Penmarl!.rtf", damaged);
+    {
+        // No room for the copy that would keep the damaged file.
+        const FileSizeLimit limit(1024);
+        fixture.create();
+    }
+    Form1 &form = *fixture.form;
+    form.show();
+    QCOMPARE(fixture.messageBox.asked.size(), 1);
+    QVERIFY(fixture.messageBox.asked[0].text.contains(QLatin1String("will not be written over")));
+    form.SaveMNU_Click();
+    QCOMPARE(fixture.readFile("Penmarl!.rtf"), damaged);
+
+    fixture.writeFile("Penmarl!.rtf", "{\\rtf1\\ansi mended notes}\r\n");
+    fixture.messageBox.answers.enqueue(6);
+    form.RevertMNU_Click();
+    QCOMPARE(form.RichTextBox1->Text(), QStringLiteral("mended notes"));
+    QTest::keyClicks(form.RichTextBox1, " and more");
+    QVERIFY(form.notesChanged());
+    form.SaveMNU_Click();
+    QVERIFY(!form.notesChanged());
+    QVERIFY(fixture.readFile("Penmarl!.rtf").contains("mended notes and more"));
 }
 
 QTEST_MAIN(TestFailingWrites)

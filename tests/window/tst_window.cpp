@@ -20,12 +20,15 @@ private slots:
     void mouseCodes();
     void restoreFromIcon_data();
     void restoreFromIcon();
+    void secondStart_data();
+    void secondStart();
     void trayExit_data();
     void trayExit();
     void minimizeToggleOnlyMovesMark();
     void layout_data();
     void layout();
     void centerLargerThanScreen();
+    void centerLeavesMaximizedAlone();
     void resizeToDefaultKeepsCorner();
     void alwaysOnTop();
 };
@@ -159,6 +162,40 @@ void TestWindow::restoreFromIcon()
     QCOMPARE(form.RichTextBox1->Width(), int(form.Width()) - 120);
 }
 
+void TestWindow::secondStart_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<bool>("toTray");
+    QTest::addColumn<int>("after");
+    QTest::newRow("shown") << int(Qt::WindowNoState) << false << 0;
+    QTest::newRow("shown maximized") << int(Qt::WindowMaximized) << false << 2;
+    QTest::newRow("minimized") << int(Qt::WindowMinimized) << false << 0;
+    QTest::newRow("minimized from maximized") << int(Qt::WindowMinimized | Qt::WindowMaximized) << false << 2;
+    QTest::newRow("in the tray") << int(Qt::WindowMinimized) << true << 0;
+}
+
+// A second start brings the window forward as it was before it was minimized; a shown window
+// keeps its state.
+void TestWindow::secondStart()
+{
+    QFETCH(int, before);
+    QFETCH(bool, toTray);
+    QFETCH(int, after);
+    FormFixture fixture;
+    Form1 &form = fixture.create();
+    form.MinimizeMNU->setChecked(toTray);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.setWindowState(Qt::WindowStates(before));
+    if (toTray)
+        QTRY_VERIFY(fixture.tray.present);
+
+    form.comeForward();
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.WindowState(), after);
+    QVERIFY(!fixture.tray.present);
+}
+
 void TestWindow::trayExit_data()
 {
     QTest::addColumn<bool>("changed");
@@ -241,6 +278,22 @@ void TestWindow::centerLargerThanScreen()
     form.CenterMNU->trigger();
     QVERIFY(qAbs(form.Left() - -1500.0f) <= 15);
     QVERIFY(form.Top() < 0);
+}
+
+void TestWindow::centerLeavesMaximizedAlone()
+{
+    FormFixture fixture;
+    Form1 &form = fixture.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.setWindowStateCode(2);
+    QTRY_COMPARE(form.WindowState(), 2);
+    const QRect maximized = form.geometry();
+    const QRect normal = form.normalGeometry();
+    form.CenterMNU->trigger();
+    QCOMPARE(form.WindowState(), 2);
+    QCOMPARE(form.geometry(), maximized);
+    QCOMPARE(form.normalGeometry(), normal);
 }
 
 void TestWindow::resizeToDefaultKeepsCorner()
