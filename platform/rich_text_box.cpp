@@ -1,6 +1,7 @@
 #include "platform/rich_text_box.h"
 
 #include "platform/bgr_color.h"
+#include "platform/bullet_lists.h"
 #include "platform/whole_file.h"
 
 #include "platform/rich_text_box_decode.h"
@@ -407,7 +408,7 @@ void RichTextBox::setSelBullet(bool on)
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         edit.setPosition(block.position());
         if (on && !isBullet(block)) {
-            if (bullets) {
+            if (bullets && hasRoomFor(*bullets)) {
                 bullets->add(block);
             } else {
                 QTextListFormat format;

@@ -1,5 +1,6 @@
 #include "platform/rtf/rtf_builder.h"
 
+#include "platform/bullet_lists.h"
 #include "platform/rtf/rtf_tables.h"
 
 #include <QTextDocument>
@@ -214,6 +215,8 @@ QTextList **DocumentBuilder::listSlot(const ParaProps &para, QTextListFormat *fo
             m_richEditList = nullptr;
         else if (para.listStyle != last.listStyle || para.listLevel != last.listLevel || para.listSuffix != last.listSuffix)
             m_richEditList = alikeRichEditList(m_openRichEditLists, *format, 0);
+        if (m_richEditList && !hasRoomFor(*m_richEditList))
+            m_richEditList = nullptr;
         m_richEditListProps = para;
         return &m_richEditList;
     }
@@ -223,7 +226,10 @@ QTextList **DocumentBuilder::listSlot(const ParaProps &para, QTextListFormat *fo
             return nullptr;
         format->setStyle(static_cast<QTextListFormat::Style>(style));
         // Word numbers on across other paragraphs: every item of one list and level joins it.
-        return &m_wordLists[(quint64(quint32(para.listNumber)) << 32) | quint32(para.listLevel)];
+        QTextList *&list = m_wordLists[(quint64(quint32(para.listNumber)) << 32) | quint32(para.listLevel)];
+        if (list && !hasRoomFor(*list))
+            list = nullptr;
+        return &list;
     }
     return nullptr;
 }

@@ -341,6 +341,7 @@ private slots:
     void find();
     void selBullet_data();
     void selBullet();
+    void bulletsOverALongNote();
     void backColor();
     void loadFile_data();
     void loadFile();
@@ -894,6 +895,54 @@ void TestRichTextBox::selBullet()
     QCOMPARE(seen, bulleted);
     QCOMPARE(lists.size(), bulleted.contains(true) ? 1 : 0);
     QCOMPARE(box.Text(), QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
+}
+
+// Bullets over thousands of paragraphs, as Select all and Bullets make them on a large note: all
+// of them are bullets, in lists short enough to build in a moment, and stay so when saved and
+// opened again.
+void TestRichTextBox::bulletsOverALongNote()
+{
+    constexpr int paragraphs = 1000;
+    QStringList lines;
+    for (int i = 0; i < paragraphs; ++i)
+        lines << QStringLiteral("item %1").arg(i);
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    RichTextBox box;
+    box.setText(text);
+    select(box, 0, box.TextLength());
+    box.setSelBullet(true);
+
+    const auto bulletLists = [](const QTextDocument &doc) {
+        QSet<QTextList *> lists;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            QTextList *list = block.textList();
+            if (!list || list->format().style() != QTextListFormat::ListDisc)
+                return QSet<QTextList *>();
+            lists << list;
+        }
+        return lists;
+    };
+    const QSet<QTextList *> made = bulletLists(*box.document());
+    QVERIFY(!made.isEmpty());
+    for (QTextList *list : made)
+        QVERIFY2(list->count() <= 128, qPrintable(QString::number(list->count())));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.rtf"));
+    QVERIFY(box.SaveFile(path));
+    RichTextBox again;
+    QVERIFY(again.LoadFile(path).opened);
+    QCOMPARE(again.Text(), text);
+    const QSet<QTextList *> read = bulletLists(*again.document());
+    QCOMPARE(read.size(), made.size());
+    for (QTextList *list : read)
+        QVERIFY(list->count() <= 128);
+
+    select(again, 0, again.TextLength());
+    again.setSelBullet(false);
+    for (QTextBlock block = again.document()->begin(); block.isValid(); block = block.next())
+        QVERIFY(!block.textList());
+    QCOMPARE(again.Text(), text);
 }
 
 void TestRichTextBox::backColor()
