@@ -48,7 +48,8 @@ int QtMessageBox::show(const QString &text, int style, const QString &title)
         box.addButton(choice.button);
     const int defaultIndex = qMin(int((style & 0x300) >> 8), int(choices.size()) - 1);
     box.setDefaultButton(choices[defaultIndex].button);
-    // Esc answers Cancel where there is one; a Yes/No box without Cancel cannot be escaped.
+    // Esc answers Cancel where there is one; in a Yes/No box Qt lets it answer No, which leaves
+    // things as they are for every such question the program asks.
     if ((style & 0xF) == YesNoCancel)
         box.setEscapeButton(QMessageBox::Cancel);
     else if ((style & 0xF) == OkOnly)
