@@ -1,5 +1,7 @@
 #include "platform/tray.h"
 
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QSystemTrayIcon>
 
 QtTray::QtTray(QObject *parent)
@@ -18,10 +20,10 @@ bool QtTray::add(const QIcon &icon, const QString &tip)
         connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             switch (reason) {
             case QSystemTrayIcon::Trigger:
-                emit mouseMessage(LeftButtonUp);
+                reportOnRelease(LeftButtonUp, Qt::LeftButton);
                 break;
             case QSystemTrayIcon::Context:
-                emit mouseMessage(RightButtonUp);
+                reportOnRelease(RightButtonUp, Qt::RightButton);
                 break;
             case QSystemTrayIcon::DoubleClick:
                 emit mouseMessage(LeftDoubleClick);
@@ -51,4 +53,28 @@ bool QtTray::isPresent() const
 bool QtTray::isAvailable() const
 {
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtTray::reportOnRelease(int code, int button)
+{
+    if (!(QGuiApplication::mouseButtons() & Qt::MouseButton(button))) {
+        emit mouseMessage(code);
+        return;
+    }
+    if (!m_pendingButton)
+        qApp->installEventFilter(this);
+    m_pendingCode = code;
+    m_pendingButton = button;
+}
+
+bool QtTray::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_pendingButton && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::MouseButton(m_pendingButton)) {
+        qApp->removeEventFilter(this);
+        m_pendingButton = 0;
+        // After the release has reached the icon: what the code does may hide or remove it.
+        QMetaObject::invokeMethod(this, [this, code = m_pendingCode] { emit mouseMessage(code); }, Qt::QueuedConnection);
+    }
+    return TrayService::eventFilter(watched, event);
 }

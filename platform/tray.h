@@ -31,6 +31,10 @@ class QSystemTrayIcon;
 
 // The tray over QSystemTrayIcon: a left click becomes 0x0202, the context request 0x0205, a
 // double click 0x0203. It never shows a menu of its own; the program pops up its own.
+//
+// An icon in an X11 tray reports a button as soon as it goes down; the codes say "released", so
+// such a report waits for the button to come up again. A tray host that reports clicks itself
+// (over D-Bus) does so with no button down, and its report goes on at once.
 class QtTray : public TrayService
 {
     Q_OBJECT
@@ -42,6 +46,13 @@ public:
     bool isPresent() const override;
     bool isAvailable() const override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void reportOnRelease(int code, int button);
+
     QSystemTrayIcon *m_icon = nullptr;
+    int m_pendingCode = 0;
+    int m_pendingButton = 0; // Qt::MouseButton; 0 while no report waits
 };

@@ -25,7 +25,11 @@ wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Penmarl! 2000\$' | gr
 wait_for 10 tray_icon || fail "no tray icon"
 icon=$(tray_icon)
 screenshot in-tray
-xdotool mousemove --window "$icon" 8 8 click 1
+# The window comes back when the button comes up, not while it is held down.
+xdotool mousemove --window "$icon" 8 8 mousedown 1
+sleep 1
+main_window && fail "the window came back while the button was still down"
+xdotool mouseup 1
 wait_for 10 main_window || fail "a left click on the icon did not bring the window back"
 wait_for 10 sh -c "[ -z \"\$(tray_icon)\" ]" || fail "the icon stayed after restoring"
 
