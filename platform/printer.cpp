@@ -239,6 +239,16 @@ bool QtPrinterService::EndDoc()
     return true;
 }
 
+void QtPrinterService::KillDoc()
+{
+    if (!jobRunning())
+        return;
+    m_printer->abort();
+    m_painter->end();
+    m_painter.reset();
+    m_printer.reset();
+}
+
 QString QtPrinterService::errorString() const
 {
     return m_error;

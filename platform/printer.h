@@ -43,6 +43,9 @@ public:
     virtual bool NewPage() = 0;
     // Ends the document and hands it to the spooler.
     virtual bool EndDoc() = 0;
+    // Drops a job left running, so that nothing of it carries over into the next: abandoned
+    // where the printer allows that, otherwise handed over as it stands. Harmless with none.
+    virtual void KillDoc() = 0;
 
     virtual QString errorString() const = 0;
 };
@@ -74,6 +77,7 @@ public:
     QPainter *hDC() override;
     bool NewPage() override;
     bool EndDoc() override;
+    void KillDoc() override;
     QString errorString() const override;
 
 private:

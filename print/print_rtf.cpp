@@ -113,8 +113,10 @@ bool PrintRTF(RichTextBox &rtf, PrinterService &printer, int nnLeftMarginWidth, 
     int nnRightMarginWidth, int nnBottomMarginHeight)
 {
     // A job that failed left its layout behind, made for another printer and perhaps for other
-    // text: nothing carries over from one job to the next.
+    // text, and may have left its job running, which the next pages would go on: nothing
+    // carries over from one job to the next.
     rtf.endFormatRange();
+    printer.KillDoc();
     if (!printer.PrintBlank() || !printer.setScaleMode(PrinterService::Twips))
         return false;
     const std::optional<Edges> wanted = drawingEdges(

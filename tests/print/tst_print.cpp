@@ -186,6 +186,8 @@ public:
     QPainter *hDC() override { return proceed("hDC") ? m_real.hDC() : nullptr; }
     bool NewPage() override { return proceed("NewPage") && m_real.NewPage(); }
     bool EndDoc() override { return proceed("EndDoc") && m_real.EndDoc(); }
+    // Not one of the steps whose order is checked: every command begins with it.
+    void KillDoc() override { m_real.KillDoc(); }
     QString errorString() const override { return m_real.errorString(); }
 
     mutable QStringList calls;
@@ -484,6 +486,18 @@ void TestPrint::failedJobLeavesNothingBehind()
     const QString pdf = pdfPath(QStringLiteral("next"));
     QVERIFY(print(box, pdf));
     QCOMPARE(printedText(pdf), QStringLiteral("The second thoughts"));
+
+    // The program keeps one printer for all its commands: a job that a failed command left
+    // running is not gone on by the next.
+    QtPrinterService real(pdf, letterWithBorder(QMarginsF(10, 10, 10, 10)));
+    ScriptedPrinter printer(real);
+    printer.failing = QStringLiteral("NewPage");
+    box.setText(numberedLines(150));
+    QVERIFY(!PrintRTF(box, printer, 500, 500, 2500, 500));
+    printer.failing.clear();
+    box.setText(QStringLiteral("The third thoughts"));
+    QVERIFY(PrintRTF(box, printer, 500, 500, 2500, 500));
+    QCOMPARE(printedText(pdf), QStringLiteral("The third thoughts"));
 }
 
 void TestPrint::stepsInOrder()
