@@ -6,6 +6,7 @@
 #include "version.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
@@ -43,8 +44,11 @@ QString websiteAddress()
     const QString configured = QStringLiteral(PENMARL_WEBSITE);
     if (!configured.isEmpty())
         return configured;
-    return documentationAddress({ QStringLiteral(PENMARL_DOC_PAGE),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/doc/index.html"),
+    // The copy's own installed page first: a program installed under another prefix than the
+    // configured one, or moved there with its folders, finds its page beside it.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    return documentationAddress({ QDir::cleanPath(programFolder + u'/' + QStringLiteral(PENMARL_DOC_PAGE_FROM_BINDIR)),
+        QStringLiteral(PENMARL_DOC_PAGE), programFolder + QStringLiteral("/doc/index.html"),
         QStringLiteral(PENMARL_SOURCE_README) });
 }
 

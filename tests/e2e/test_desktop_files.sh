@@ -47,5 +47,10 @@ grep -q "<h1>" "$page" || fail "the documentation page has no heading"
 # The program looks for the page by the path it was built with.
 grep -qF "#define PENMARL_DOC_PAGE \"${page#"$dest"}\"" "$build/generated/version.h" ||
     fail "penmarl looks for its documentation elsewhere than ${page#"$dest"}"
+# ... and first beside itself, so that a copy installed under another prefix (here, under
+# DESTDIR) finds its own page.
+from_bin=$(sed -n 's/^#define PENMARL_DOC_PAGE_FROM_BINDIR "\(.*\)"$/\1/p' "$build/generated/version.h")
+[ -n "$from_bin" ] && [ "$(realpath -m "$root/bin/$from_bin")" = "$(realpath "$page")" ] ||
+    fail "from $prefix/bin, penmarl looks for its documentation at '$from_bin', not at ${page#"$root/"}"
 
 echo "desktop files, icons and documentation install and validate"
