@@ -136,6 +136,8 @@ public:
     int replacing = 0;
     // Above zero while only formats change: the text the index holds stays as it is.
     int formatting = 0;
+    // Above zero while the user undoes or redoes an edit: the index is read anew afterwards.
+    int undoing = 0;
     int pointer = DefaultPointer;
     // The colour as set, also where it is not an RGB value (a negative number), so that it
     // reads back unchanged.
@@ -165,7 +167,8 @@ void RichTextBox::Private::contentsChange(int position, int removed, int added)
     lastHit = hitBefore = Hit();
     if (replacing > 0 || formatting > 0)
         return;
-    index.contentsChanged(position, removed, added);
+    if (undoing == 0)
+        index.contentsChanged(position, removed, added);
     if (apiDepth == 0 && (removed > 0 || added > 0))
         emit q->EditedByUser();
 }
@@ -751,7 +754,19 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
     int keyAscii = typed;
     if (typed != 0)
         emit KeyPress(keyAscii);
-    if (keyAscii == typed) {
+    if (keyAscii == typed && (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
+        // What Qt reports of an undo or a redo need not add up: one that puts paragraphs back
+        // into a list can name a range that misses some of what changed, and the index patched
+        // from it would no longer match the notes. The keyboard is the only way to undo.
+        {
+            Depth undo(d->undoing);
+            QTextEdit::keyPressEvent(event);
+        }
+        d->index.rebuild();
+    } else if (keyAscii == typed && isAccessKey(event)) {
+        // No menu took it: Qt would type the letter, which the user did not mean to.
+        event->accept();
+    } else if (keyAscii == typed) {
         QTextEdit::keyPressEvent(event);
     } else if (keyAscii == 0) {
         event->accept();

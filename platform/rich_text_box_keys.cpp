@@ -93,6 +93,13 @@ int shiftStateOf(Qt::KeyboardModifiers modifiers)
     return shift;
 }
 
+bool isAccessKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !event->text().isEmpty()
+        && event->text().front().isPrint();
+}
+
 int keyAsciiOf(const QKeyEvent *event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;

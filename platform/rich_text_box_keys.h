@@ -13,3 +13,6 @@ int shiftStateOf(Qt::KeyboardModifiers modifiers);
 // The character the key types as the desktop reports it (Enter 13, Backspace 8, Tab 9, Esc 27,
 // Ctrl+letter 1-26, otherwise the character itself); 0 when the key types nothing.
 int keyAsciiOf(const QKeyEvent *event);
+// Alt (without Ctrl) with a key that would type a character: a menu's access key, which types
+// nothing even when no menu has it.
+bool isAccessKey(const QKeyEvent *event);

@@ -324,6 +324,8 @@ private slots:
     void positions_data();
     void positions();
     void textFollowsEdits();
+    void textFollowsUndoAndRedo_data();
+    void textFollowsUndoAndRedo();
     void positionsAfterEditsNearConverted_data();
     void positionsAfterEditsNearConverted();
     void changeFormatsKeepsTheText();
@@ -478,6 +480,71 @@ void TestRichTextBox::textFollowsEdits()
             QCOMPARE(box.toDocumentPosition(countedTextPosition(source, doc)), doc);
         }
     }
+}
+
+void TestRichTextBox::textFollowsUndoAndRedo_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("bulleted"); // the first paragraphs made bullets
+    QTest::addColumn<qsizetype>("start");
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<int>("key");
+    // Shopping, two empty bullets, then bread: the deletion runs from the first empty bullet
+    // into "bread".
+    const QString shopping = QStringLiteral("Shopping\n\n\nbread\n");
+    QTest::newRow("bullets, Delete") << shopping << 3 << qsizetype(10) << qsizetype(6) << int(Qt::Key_Delete);
+    QTest::newRow("bullets, Backspace") << shopping << 3 << qsizetype(10) << qsizetype(6) << int(Qt::Key_Backspace);
+    QTest::newRow("bullets and a line break")
+        << QStringLiteral("Shop") + lineSeparator + QStringLiteral("ping\n\n\nbread\n") << 3 << qsizetype(12)
+        << qsizetype(6) << int(Qt::Key_Delete);
+    QTest::newRow("no bullets") << shopping << 0 << qsizetype(10) << qsizetype(6) << int(Qt::Key_Delete);
+}
+
+// Undo and redo from the keyboard leave Text and the positions matching the notes, also where
+// Qt's report of what changed does not add up (paragraphs put back into a list).
+void TestRichTextBox::textFollowsUndoAndRedo()
+{
+    QFETCH(QString, source);
+    QFETCH(int, bulleted);
+    QFETCH(qsizetype, start);
+    QFETCH(qsizetype, length);
+    QFETCH(int, key);
+    RichTextBox box;
+    box.setText(source);
+    if (bulleted > 0) {
+        select(box, 0, box.toTextPosition(box.document()->findBlockByNumber(bulleted - 1).position()));
+        box.setSelBullet(true);
+    }
+    // Read once, as the link colouring does after every key: from now on the text is patched.
+    QCOMPARE(box.Text(), documentText(box.document()));
+    select(box, start, length);
+    QTest::keyClick(&box, Qt::Key(key));
+    QCOMPARE(box.Text(), documentText(box.document()));
+
+    const auto matches = [&box] {
+        const QString text = documentText(box.document());
+        QCOMPARE(box.Text(), text);
+        QCOMPARE(box.TextLength(), text.size());
+        QString raw = box.document()->toRawText();
+        raw.replace(QChar::ParagraphSeparator, u'\n');
+        for (qsizetype doc = 0; doc <= raw.size(); ++doc) {
+            QCOMPARE(box.toTextPosition(doc), countedTextPosition(raw, doc));
+            QCOMPARE(box.toDocumentPosition(countedTextPosition(raw, doc)), doc);
+        }
+        const qsizetype bread = text.indexOf(QLatin1String("bread"));
+        QVERIFY(bread >= 0);
+        select(box, bread, 5);
+        QCOMPARE(box.SelText(), QStringLiteral("bread"));
+    };
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    matches();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(box.Text(), withCrLf(source));
+    QTest::keyClick(&box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(box.Text(), documentText(box.document()));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    matches();
 }
 
 void TestRichTextBox::positionsAfterEditsNearConverted_data()
@@ -1133,6 +1200,8 @@ void TestRichTextBox::keyPress_data()
     QTest::newRow("arrow types nothing") << int(Qt::Key_Left) << Qt::KeyboardModifiers() << QList<int>{};
     QTest::newRow("Alt+letter types nothing") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::AltModifier)
                                               << QList<int>{};
+    QTest::newRow("Alt+digit types nothing") << int(Qt::Key_1) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                             << QList<int>{};
 }
 
 void TestRichTextBox::keyPress()
@@ -1154,6 +1223,8 @@ void TestRichTextBox::keyPress()
     QCOMPARE(keys.presses, typed);
     if (typed.size() == 1 && typed[0] >= 32)
         QCOMPARE(box.Text(), QString(QChar(typed[0])));
+    else if (typed.isEmpty())
+        QCOMPARE(box.Text(), QString());
 }
 
 void TestRichTextBox::keyPressChanged_data()
