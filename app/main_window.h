@@ -191,6 +191,9 @@ private:
     void commitData(class QSessionManager &manager);
     // Nobody can be asked: the notes are saved if changed, then the settings written.
     void saveWithoutAsking();
+    // Shows the window in that state, to the front and with the caret, and takes the tray icon
+    // away.
+    void bringBack(Qt::WindowStates state);
     int menuBarHeight() const;
 
     Services m_services;

@@ -250,10 +250,5 @@ void Form1::comeForward(const QString &activationToken)
     useActivationToken(activationToken);
     // Only a minimized window is restored; a maximized one that was minimized comes back
     // maximized.
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-    RichTextBox1->SetFocus();
-    removeTrayIcon();
+    bringBack(windowState() & ~Qt::WindowMinimized);
 }

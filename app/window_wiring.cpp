@@ -59,7 +59,12 @@ void Form1::trayMouseMessage(int code)
 
 void Form1::Item1_Click()
 {
-    setWindowStateCode(0);
+    bringBack(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void Form1::bringBack(Qt::WindowStates state)
+{
+    setWindowState(state);
     show();
     raise();
     activateWindow();

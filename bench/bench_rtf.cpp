@@ -104,9 +104,10 @@ std::function<double()> readTrial(const QByteArray &rtf)
     };
 }
 
-// The reader against setHtml and setPlainText building the same document from its HTML and
-// its text; every trial gets a fresh document, built and destroyed outside the clock.
-ReadTimes timeReading(Context &ctx, qint64 sizeBytes)
+// The reader (its time measured already, readMs) against setHtml and setPlainText building the
+// same document from its HTML and its text; every trial gets a fresh document, built and
+// destroyed outside the clock.
+ReadTimes timeReading(Context &ctx, qint64 sizeBytes, double readMs)
 {
     const GeneratedNotes &notes = ctx.notes(sizeBytes);
     QString html;
@@ -121,7 +122,7 @@ ReadTimes timeReading(Context &ctx, qint64 sizeBytes)
         paragraphs = paragraphsOf(doc);
     }
     ReadTimes times;
-    times.read = ctx.median(readTrial(notes.rtf));
+    times.read = readMs;
     times.setHtml = ctx.median([&] {
         QTextDocument doc;
         return cpuMs([&] { doc.setHtml(html); });
@@ -155,12 +156,12 @@ void reportReading(Context &ctx, qint64 sizeBytes, const ReadTimes &times)
 
 void measureRtfRead(Context &ctx)
 {
-    const ReadTimes ten = timeReading(ctx, kTenMb);
-    reportReading(ctx, kTenMb, ten);
-    const ReadTimes one = timeReading(ctx, kOneMb);
-    reportReading(ctx, kOneMb, one);
-    // For this one the two reads take turns (see Context::paired).
+    // The two reads take turns (see Context::paired), for read_10mb_vs_1mb above all.
     const Context::Paired reads = ctx.paired(readTrial(ctx.notes(kTenMb).rtf), readTrial(ctx.notes(kOneMb).rtf));
+    const ReadTimes ten = timeReading(ctx, kTenMb, reads.first);
+    reportReading(ctx, kTenMb, ten);
+    const ReadTimes one = timeReading(ctx, kOneMb, reads.second);
+    reportReading(ctx, kOneMb, one);
     ctx.report(QStringLiteral("read_10mb_vs_1mb"), reads.ratio);
     ctx.report(QStringLiteral("insert_runs_10mb_vs_1mb"), ratio(ten.insertRuns, one.insertRuns));
 }
